@@ -1,0 +1,37 @@
+# Debian packages the project needs, and a function that installs the missing
+# ones. Sourced by scripts/run and scripts/test.
+
+ORLITH_PACKAGES=(
+  cmake g++ make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
+  qt6-base-dev libgl-dev
+  fonts-crosextra-carlito fonts-dejavu-core
+)
+
+orlith_missing_packages() {
+  local pkg
+  for pkg in "${ORLITH_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      printf '%s\n' "$pkg"
+    fi
+  done
+}
+
+orlith_install_dependencies() {
+  if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "This is not a Debian system (no dpkg/apt-get). Install these packages by hand:" >&2
+    echo "  ${ORLITH_PACKAGES[*]}" >&2
+    return 1
+  fi
+  local missing
+  mapfile -t missing < <(orlith_missing_packages)
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing and installing them needs root:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

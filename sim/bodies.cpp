@@ -1,0 +1,103 @@
+#include "sim/bodies.h"
+
+namespace orlith
+{
+namespace
+{
+
+using Extended = long double;
+
+TPoint Anchor(Extended x, double y) { return TPoint{static_cast<double>(x), y}; }
+
+// Point-in-lens with test radius r: either half, the left centre's first.
+bool InLens(Extended x, Extended y, TPoint left, TPoint right, Extended r, Extended lensRadius)
+{
+    const Extended toLeft = Distance<Extended>(x, y, left.X, left.Y);
+    if (InLensRightHalf<Extended>(x, toLeft, left.X, r, lensRadius, 0.0L))
+        return true;
+    const Extended toRight = Distance<Extended>(x, y, right.X, right.Y);
+    return InLensLeftHalf<Extended>(x, toRight, right.X, r, lensRadius, 0.0L);
+}
+
+// Point-in-biconcave-body with test radius r: either half, the left first.
+bool InCave(Extended x, Extended y, TPoint left, TPoint right, Extended r, Extended caveRadius)
+{
+    const Extended toLeft = Distance<Extended>(x, y, left.X, left.Y);
+    if (InCaveLeftHalf<Extended>(x, y, toLeft, left.X, left.Y, r, caveRadius))
+        return true;
+    const Extended toRight = Distance<Extended>(x, y, right.X, right.Y);
+    return InCaveRightHalf<Extended>(x, y, toRight, right.X, right.Y, r, caveRadius);
+}
+
+} // namespace
+
+void LayOutBodies(SimulationState& state, uint8_t kind)
+{
+    state.LensRadius = 3.0;
+    state.CaveRadius = static_cast<double>(state.LensRadius + 2.0L);
+
+    const Extended lens = state.LensRadius;
+    const Extended cave = state.CaveRadius;
+    const double y = state.CenterY;
+
+    switch (kind)
+    {
+    case KindPositron:
+        state.Lens1Left = Anchor(state.CenterX - 0.8L * lens, y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
+        break;
+    case KindElectron:
+        state.CaveLeft = Anchor(state.CenterX - 1.05L * cave, y);
+        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
+        break;
+    case KindMeson:
+        // Absolute X positions: the lens stands left of the body.
+        state.Lens1Left = Anchor(0.8L, y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
+        state.CaveLeft = Anchor(1.0L, y);
+        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
+        break;
+    case KindProton:
+        state.CaveLeft = Anchor(state.CenterX - 1.05L * cave, y);
+        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
+        state.Lens1Left = Anchor(state.CaveLeft.X - 0.2L, y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
+        state.Lens2Left = Anchor((1.05L * cave + state.CenterX) - 1.6L * lens + 0.2L, y);
+        state.Lens2Right = Anchor(state.Lens2Left.X + 1.6L * lens, state.Lens1Left.Y);
+        break;
+    default:
+        break;
+    }
+}
+
+bool InKeepOut(const SimulationState& state, double x, double y)
+{
+    const Extended lens = state.LensRadius;
+    const Extended cave = state.CaveRadius;
+    const Extended lensTest = lens + static_cast<Extended>(state.Step);
+    const Extended caveTest = cave - static_cast<Extended>(state.Step);
+
+    const auto inLens1 = [&] {
+        return InLens(x, y, state.Lens1Left, state.Lens1Right, lensTest, lens);
+    };
+    const auto inLens2 = [&] {
+        return InLens(x, y, state.Lens2Left, state.Lens2Right, lensTest, lens);
+    };
+    const auto inCave = [&] { return InCave(x, y, state.CaveLeft, state.CaveRight, caveTest, cave); };
+
+    switch (state.ParticleKind)
+    {
+    case KindPositron:
+        return inLens1();
+    case KindElectron:
+        return inCave();
+    case KindMeson:
+        return inLens1() || inCave();
+    case KindProton:
+        return inLens1() || inLens2() || inCave();
+    default:
+        return false;
+    }
+}
+
+} // namespace orlith

@@ -1,0 +1,40 @@
+#pragma once
+
+// The cycle engine: the Start command and the headless driver. Both run the
+// one cycle of sim/cycle.h; they differ only in when they stop.
+//
+// A cycle moves every flux point and every granule one Step along its heading
+// (granules too close to a wall re-enter at the opposite one), applies the
+// collision rules of ParticleKind to the points, and every tenth cycle asks
+// the host to redraw, show the count and pump events (see engine_host.h).
+// Running is the only stop signal: it is tested after every move and before
+// every collision test, and after every cycle. A stop found inside a cycle
+// ends the run at once, leaving the points processed so far in their new
+// state and the rest as they were, without counting the cycle or redrawing.
+
+#include <atomic>
+#include <cstdint>
+
+#include "sim/engine_host.h"
+#include "sim/state.h"
+
+namespace orlith
+{
+
+// The Start command (what the Start button runs). Does nothing while Running
+// is set; with no points at all it beeps and returns. Otherwise sets StartTime
+// from host.Now(), sets Running and runs cycles until it finds Running
+// cleared, which only a handler run by host.PumpEvents() can do. Counters,
+// positions and contacts continue from where the previous run left them.
+void Start(SimulationState& state, EngineHost& host);
+
+// Headless driver: starts a run as Start does (same entry tests, StartTime,
+// Running) and runs up to `cycles` whole cycles of the same kind, calling the
+// host at the same points. Before each cycle it looks at `stopRequested`,
+// which may be set from a signal handler (std::atomic<bool> is lock-free here),
+// and stops there when it is set. It also stops when a handler clears Running.
+// Returns the number of cycles completed, and leaves Running false.
+int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
+                  const std::atomic<bool>& stopRequested);
+
+} // namespace orlith

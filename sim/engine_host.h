@@ -1,0 +1,57 @@
+#pragma once
+
+// What the cycle engine needs of its surroundings. The window implements it;
+// builds without a window use NullEngineHost or a host of their own.
+//
+// CONTRACT (read before implementing a host)
+// - Everything runs on one thread. The engine calls the host only from inside
+//   Start or RunCycles: Beep (nothing to run) or Now (StartTime) at the entry
+//   of a run; RedrawField after all moves and collisions of a cycle whose
+//   count, before its increment, ends in 1; ShowCycleCount and then
+//   PumpEvents as the last thing of a cycle whose new count ends in 1, so
+//   every tenth cycle.
+// - RedrawField must not let window events run: the engine is in the middle
+//   of a cycle there and does not expect the state to change.
+// - PumpEvents may run any handler to completion, nested. Handlers may clear
+//   Running (the engine then ends the run when PumpEvents returns, touching
+//   nothing more), rebuild the scene with SetUpScene, change counts and pools,
+//   and call Start again: a nested Start is refused while Running is true, and
+//   runs a run of its own once a handler has cleared Running. The outer run
+//   then finds Running false when the pump returns and ends.
+// - Now is the value kept in StartTime; the statistics display measures the
+//   elapsed time from it, so it must use the same clock and unit (days).
+
+#include <cstdint>
+
+namespace orlith
+{
+
+class EngineHost
+{
+public:
+    virtual ~EngineHost() = default;
+    // Draws the pools and the bodies into the field picture. Must not pump
+    // events.
+    virtual void RedrawField() = 0;
+    // Shows `count` in the Cycles field, in plain decimal digits.
+    virtual void ShowCycleCount(int32_t count) = 0;
+    // Lets every pending window event run to completion, then returns.
+    virtual void PumpEvents() = 0;
+    // The system's default beep.
+    virtual void Beep() = 0;
+    // The current date and time, in days (fractional).
+    virtual double Now() = 0;
+};
+
+// A host that draws, shows and pumps nothing and has no clock (Now is 0).
+class NullEngineHost final : public EngineHost
+{
+public:
+    void RedrawField() override {}
+    void ShowCycleCount(int32_t) override {}
+    void PumpEvents() override {}
+    void Beep() override {}
+    double Now() override { return 0; }
+};
+
+} // namespace orlith

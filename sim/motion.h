@@ -1,0 +1,32 @@
+#pragma once
+
+// Shared operations on points: the random grid coordinate and the velocity
+// from heading. The scene setup and the cycle engine both use them.
+
+#include <cmath>
+
+#include "sim/state.h"
+
+namespace orlith
+{
+
+// A random coordinate on the grid of PositionSteps intervals from Diameter to
+// 10 - Diameter, both ends included. One random draw. Evaluated in extended
+// precision in the order r * (10 - 2 * Diameter) / PositionSteps + Diameter,
+// which decides the last bit of the stored double.
+inline double RandomCoordinate(SimulationState& state)
+{
+    const int32_t r = state.Random.Random(state.PositionSteps + 1);
+    const long double span = 10.0L - 2.0L * state.Diameter;
+    return static_cast<double>(r * span / state.PositionSteps + state.Diameter);
+}
+
+// VX = Step * sin(Heading), VY = Step * cos(Heading), in doubles; VZ is left
+// alone (it is always 0). Runs on every move of every point.
+inline void SetVelocityFromHeading(TGranule& point, double step)
+{
+    point.VX = step * std::sin(point.Heading);
+    point.VY = step * std::cos(point.Heading);
+}
+
+} // namespace orlith

@@ -1,0 +1,164 @@
+#include "sim/scene.h"
+
+#include <numbers>
+
+#include "sim/bodies.h"
+#include "sim/motion.h"
+#include "sim/text.h"
+
+namespace orlith
+{
+namespace
+{
+
+constexpr double DefaultDiameter = 0.01;
+constexpr int32_t DefaultFlux = 500;
+constexpr int32_t DefaultFree = 20000;
+constexpr int32_t MinimumFree = 1000;
+constexpr int32_t MaximumFlux = 1000;
+
+void ChooseParticleKind(SimulationState& state)
+{
+    // Later flags win; with no flag set the kind stays as it was.
+    if (state.PositronChosen)
+        state.ParticleKind = KindPositron;
+    if (state.ElectronChosen)
+        state.ParticleKind = KindElectron;
+    if (state.MesonChosen)
+        state.ParticleKind = KindMeson;
+    if (state.ProtonChosen)
+        state.ParticleKind = KindProton;
+}
+
+// The range tests compare with the double values of the limits, so that the
+// texts 0.005 and 0.05 stay. A NaN fails every comparison and takes the default.
+double NormaliseDiameter(std::optional<double> parsed)
+{
+    const double diameter = parsed.value_or(DefaultDiameter);
+    if (diameter >= 0.005 && diameter <= 0.05)
+        return diameter;
+    return DefaultDiameter;
+}
+
+double NormaliseStep(std::optional<double> parsed, double diameter)
+{
+    const double fallback = diameter / 10;
+    double step = parsed.value_or(fallback);
+    if (!(step <= diameter / 2))
+        step = fallback;
+    if (step < diameter / 20)
+        step = fallback;
+    return step;
+}
+
+int32_t NormaliseFlux(std::optional<int32_t> parsed)
+{
+    int32_t flux = parsed.value_or(DefaultFlux);
+    if (flux < 0)
+        flux = 0;
+    flux = (flux / 100) * 100;
+    if (flux > MaximumFlux)
+        flux = MaximumFlux;
+    return flux;
+}
+
+int32_t NormaliseFree(std::optional<int32_t> parsed, int32_t flux)
+{
+    int32_t free = parsed.value_or(DefaultFree);
+    if (free < MinimumFree)
+        free = MinimumFree;
+    if (int64_t{free} + flux > PoolCapacity)
+        free = PoolCapacity - flux;
+    return free;
+}
+
+void PlaceFreeGranules(SimulationState& state)
+{
+    const long double twoPi = 2.0L * std::numbers::pi_v<long double>;
+    for (int32_t i = 0; i < state.FreeCount; ++i)
+    {
+        TGranule& granule = state.GranulePool[static_cast<std::size_t>(i)];
+        granule.Z = state.CenterZ + 2;
+        do
+        {
+            granule.X = RandomCoordinate(state);
+            granule.Y = RandomCoordinate(state);
+        } while (InKeepOut(state, granule.X, granule.Y));
+        granule.PixZ = 0;
+        granule.PixX = 0;
+        granule.PixY = 0;
+        granule.Theta = std::numbers::pi / 2;
+        const int32_t k = state.Random.Random(state.AngleSteps);
+        granule.Heading = static_cast<double>(k * twoPi / state.AngleSteps);
+        granule.VZ = 0;
+        SetVelocityFromHeading(granule, state.Step);
+        granule.Contact = ContactFree;
+    }
+}
+
+// Columns of 100 points, 4 diameters apart, the first at X = 2, each running
+// upwards from CenterY - 200 diameters; every point heads right.
+void LineUpFlux(SimulationState& state)
+{
+    const long double diameter = state.Diameter;
+    for (int32_t k = 0; k < state.FluxCount; ++k)
+    {
+        TGranule& point = state.FluxPool[static_cast<std::size_t>(k)];
+        point.Z = state.CenterZ + 2;
+        point.X = static_cast<double>((k / 100) * 4 * diameter + 2);
+        point.Y = static_cast<double>((state.CenterY - 200 * diameter) + (k % 100) * 4 * diameter);
+        point.PixZ = 0;
+        point.PixX = 0;
+        point.PixY = 0;
+        point.Theta = std::numbers::pi / 2;
+        point.Heading = std::numbers::pi / 2;
+        point.VZ = 0;
+        point.VX = state.Step;
+        point.VY = 0;
+        point.Contact = ContactFree;
+    }
+}
+
+} // namespace
+
+void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHooks& hooks)
+{
+    ChooseParticleKind(state);
+
+    const char separator = fields.DecimalSeparator();
+    state.Diameter =
+        NormaliseDiameter(TextToFloat(fields.Text(TParameterField::Diameter), separator));
+    fields.SetText(TParameterField::Diameter, FloatToText(state.Diameter, separator));
+
+    state.Step =
+        NormaliseStep(TextToFloat(fields.Text(TParameterField::Step), separator), state.Diameter);
+    fields.SetText(TParameterField::Step, FloatToText(state.Step, separator));
+
+    state.FluxCount = NormaliseFlux(TextToInt(fields.Text(TParameterField::Flux)));
+    fields.SetText(TParameterField::Flux, IntToText(state.FluxCount));
+    state.FluxShown = state.FluxCount;
+
+    state.FreeCount = NormaliseFree(TextToInt(fields.Text(TParameterField::Free)), state.FluxCount);
+    fields.SetText(TParameterField::Free, IntToText(state.FreeCount));
+
+    state.TotalCount = state.FreeCount + state.FluxCount;
+    fields.SetText(TParameterField::Total, IntToText(state.TotalCount));
+
+    state.CollisionCount = 0;
+    state.CycleCount = 0;
+    state.LastCycleCount = 0;
+    fields.SetText(TParameterField::Cycles, IntToText(state.CycleCount));
+    fields.SetText(TParameterField::Collisions, IntToText(state.CollisionCount));
+
+    if (hooks.Yield)
+        hooks.Yield();
+
+    LayOutBodies(state, state.ParticleKind);
+    PlaceFreeGranules(state);
+    LineUpFlux(state);
+
+    if (hooks.Sprites)
+        hooks.Sprites();
+}
+
+} // namespace orlith

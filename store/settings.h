@@ -1,0 +1,69 @@
+#pragma once
+
+// The settings file: the four parameter texts and the chosen particle, kept
+// between runs in DataFolder + "orlith.txt" as five lines of 8-bit text in the
+// system's encoding, each ended by CR LF:
+//
+//   1  Free      text of the free-granule field
+//   2  Diameter  text of the diameter field
+//   3  Step      text of the step field
+//   4  Flux      text of the flux field
+//   5  "1" positron, "2" electron, "3" meson or "4" proton
+//
+// The texts are stored as the fields show them, never parsed or trimmed; the
+// scene setup that follows a load corrects whatever it cannot use.
+
+#include <string>
+
+#include "store/text_encoding.h"
+
+namespace orlith
+{
+
+// What the settings file holds, as the window's fields and choice flags hold
+// it. Texts are UTF-8. Exactly one choice flag is meant to be true.
+struct TSettings
+{
+    std::string Free;     // Edit7
+    std::string Diameter; // Edit5
+    std::string Step;     // Edit6
+    std::string Flux;     // Edit9
+    bool PositronChosen = true;
+    bool ElectronChosen = false;
+    bool MesonChosen = false;
+    bool ProtonChosen = false;
+};
+
+// Reads the settings file of `dataFolder` (DataFolder, ending in a separator)
+// over `settings`, which should hold the built-in defaults and the current
+// choice. Lines 1 to 4 replace Free, Diameter, Step and Flux in that order, as
+// far as the file goes. If there is a line 5, the choice flags are set from
+// it: "1", "2", "3" or "4" compared as whole texts (so "3 " is no match)
+// choose positron, electron, meson or proton, anything else positron; the
+// result is then true and the window shows the choice marks again. The result
+// is false when the file ends before line 5; the flags are then untouched.
+//
+// A line ends at LF or CR LF, or at the end of the file; a CR not followed by
+// LF is dropped from the line; a byte 0x1A ends the file; lines may be of any
+// length and lines after the fifth are ignored. A byte-order mark is not
+// recognised and stays part of line 1. A missing file, one that cannot be
+// opened or read, and an empty `dataFolder` change nothing. Bytes are decoded
+// from `encoding`, the one the file was written in.
+bool LoadSettings(const std::string& dataFolder, TSettings& settings,
+                  const TTextEncoding& encoding = TTextEncoding::OfLocale());
+
+// Writes `settings` to the settings file of `dataFolder`: the four texts
+// converted to `encoding` (a character it cannot hold becomes "?") and the
+// digit of the chosen particle, each followed by CR LF, no byte-order mark.
+// If several flags are set the later one in the order positron, electron,
+// meson, proton is written, as the scene setup would build it; with none set,
+// "1".
+//
+// The file is replaced as a whole (see ReplaceFileContents), so a failed save
+// leaves the previous file intact. The result tells whether the file was
+// written; the program passes a failure over without a message, and nothing is
+// written for an empty `dataFolder`.
+bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
+                  const TTextEncoding& encoding = TTextEncoding::OfLocale());
+
+} // namespace orlith

@@ -1,0 +1,103 @@
+#include "store/data_folder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "temp_folder.h"
+
+namespace orlith
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using test::TTempFolder;
+
+class DataFolderTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<SimulationState> State = std::make_unique<SimulationState>();
+    TTempFolder Temp;
+};
+
+struct TDocumentsCase
+{
+    const char* Name;
+    std::string_view Below;  // the documents folder, relative to the test's folder
+    bool ExistsBefore;       // whether the documents folder is there already
+};
+
+class DataFolderPathTest : public DataFolderTest,
+                           public ::testing::WithParamInterface<TDocumentsCase>
+{
+};
+
+TEST_P(DataFolderPathTest, AppendsMakerAndProductAndCreatesEveryMissingLevel)
+{
+    const TDocumentsCase& c = GetParam();
+    const std::string root = Temp.Get().string();
+    if (c.ExistsBefore)
+        fs::create_directories(Temp.Get() / "Documents");
+
+    EXPECT_TRUE(EnsureDataFolder(*State, root + "/" + std::string(c.Below)));
+
+    EXPECT_EQ(State->DataFolder, root + "/Documents/Tandrel/Orlith/");
+    EXPECT_TRUE(fs::is_directory(Temp.Get() / "Documents" / "Tandrel" / "Orlith"));
+    EXPECT_EQ(SettingsFilePath(State->DataFolder),
+              fs::path(root + "/Documents/Tandrel/Orlith/orlith.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, DataFolderPathTest,
+    ::testing::Values(TDocumentsCase{"Plain", "Documents", true},
+                      TDocumentsCase{"EndsInSeparator", "Documents/", true},
+                      TDocumentsCase{"MissingDocumentsFolder", "Documents", false},
+                      TDocumentsCase{"MissingAndEndsInSeparator", "Documents/", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DataFolderTest, NoDocumentsLocationGivesEmptyFolderAndCreatesNothing)
+{
+    State->DataFolder = "left over/";
+    const fs::path cwdBefore = fs::current_path();
+
+    EXPECT_FALSE(EnsureDataFolder(*State, fs::path()));
+
+    EXPECT_EQ(State->DataFolder, "");
+    EXPECT_FALSE(fs::exists(cwdBefore / "Tandrel"));
+}
+
+TEST_F(DataFolderTest, FileInTheWayIsPassedOverAndStillCountsAsSuccess)
+{
+    test::WriteBytes(Temp.Get() / "Tandrel", "not a folder");
+
+    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get()));
+
+    EXPECT_EQ(State->DataFolder, Temp.Get().string() + "/Tandrel/Orlith/");
+    EXPECT_TRUE(fs::is_regular_file(Temp.Get() / "Tandrel"));
+    EXPECT_EQ(test::ReadBytes(Temp.Get() / "Tandrel"), "not a folder");
+}
+
+TEST_F(DataFolderTest, ExistingFoldersAndTheirFilesAreKept)
+{
+    const fs::path orlith = Temp.Get() / "Tandrel" / "Orlith";
+    fs::create_directories(orlith);
+    test::WriteBytes(orlith / "orlith.txt", "kept");
+
+    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get()));
+
+    EXPECT_EQ(test::ReadBytes(orlith / "orlith.txt"), "kept");
+}
+
+TEST_F(DataFolderTest, FollowsALinkToTheDocumentsFolder)
+{
+    fs::create_directories(Temp.Get() / "real" / "Tandrel");
+    fs::create_directory_symlink(Temp.Get() / "real", Temp.Get() / "Documents");
+
+    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get() / "Documents"));
+
+    EXPECT_EQ(State->DataFolder, (Temp.Get() / "Documents").string() + "/Tandrel/Orlith/");
+    EXPECT_TRUE(fs::is_directory(Temp.Get() / "real" / "Tandrel" / "Orlith"));
+}
+
+} // namespace
+} // namespace orlith
