@@ -3,11 +3,11 @@
 // The per-user data folder: <documents>/Tandrel/Orlith/, which holds the
 // settings file and is where the picture save dialog opens.
 
+#include "sim/state.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "sim/state.h"
 
 namespace orlith
 {

@@ -41,7 +41,7 @@ std::filesystem::path ResolvedTarget(const std::filesystem::path& target)
 // keeps the ones that open() gave it under the process's umask.
 bool CopyPermissions(const std::filesystem::path& from, int toFd)
 {
-    struct stat old{};
+    struct stat old = {};
     if (::stat(from.c_str(), &old) != 0)
         return true;
     return ::fchmod(toFd, old.st_mode & 07777) == 0;
@@ -65,8 +65,7 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::string_view b
     // the same id that ended during a save. O_EXCL then refuses whatever is
     // still in the way, and never follows a link.
     ::unlink(temporary.c_str());
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
 

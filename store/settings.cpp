@@ -1,12 +1,11 @@
 #include "store/settings.h"
 
-#include <array>
+#include "store/data_folder.h"
+#include "store/replace_file.h"
+
 #include <fstream>
 #include <streambuf>
 #include <system_error>
-
-#include "store/data_folder.h"
-#include "store/replace_file.h"
 
 namespace orlith
 {
@@ -21,7 +20,7 @@ constexpr std::string_view LineEnd = "\r\n";
 // file) need no special care.
 class TLineReader
 {
-public:
+  public:
     explicit TLineReader(std::streambuf& buffer) : Buffer(buffer) {}
 
     bool AtEnd() const { return IsEnd(Buffer.sgetc()); }
@@ -42,11 +41,8 @@ public:
         return line;
     }
 
-private:
-    static bool IsEnd(int c)
-    {
-        return c == std::char_traits<char>::eof() || c == EndOfFileByte;
-    }
+  private:
+    static bool IsEnd(int c) { return c == std::char_traits<char>::eof() || c == EndOfFileByte; }
 
     std::streambuf& Buffer;
 };
@@ -72,8 +68,7 @@ char ChoiceDigit(const TSettings& settings)
 
 } // namespace
 
-bool LoadSettings(const std::string& dataFolder, TSettings& settings,
-                  const TTextEncoding& encoding)
+bool LoadSettings(const std::string& dataFolder, TSettings& settings, const TTextEncoding& encoding)
 {
     if (dataFolder.empty())
         return false;
@@ -106,7 +101,8 @@ bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
     if (dataFolder.empty())
         return false;
     std::string contents;
-    for (const std::string* text : {&settings.Free, &settings.Diameter, &settings.Step, &settings.Flux})
+    for (const std::string* text :
+         {&settings.Free, &settings.Diameter, &settings.Step, &settings.Flux})
     {
         contents += encoding.FromUtf8(*text);
         contents += LineEnd;

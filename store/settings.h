@@ -13,9 +13,9 @@
 // The texts are stored as the fields show them, never parsed or trimmed; the
 // scene setup that follows a load corrects whatever it cannot use.
 
-#include <string>
-
 #include "store/text_encoding.h"
+
+#include <string>
 
 namespace orlith
 {
@@ -32,6 +32,8 @@ struct TSettings
     bool ElectronChosen = false;
     bool MesonChosen = false;
     bool ProtonChosen = false;
+
+    friend bool operator==(const TSettings&, const TSettings&) = default;
 };
 
 // Reads the settings file of `dataFolder` (DataFolder, ending in a separator)

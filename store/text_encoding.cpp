@@ -18,7 +18,7 @@ constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in U
 // One open iconv conversion, closed when it goes out of scope.
 class TConversion
 {
-public:
+  public:
     TConversion(const std::string& to, const std::string& from)
         : Handle(iconv_open(to.c_str(), from.c_str()))
     {
@@ -40,26 +40,28 @@ public:
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
         std::array<char, 256> chunk;
+        // Once the input is used up, one more call without input writes
+        // whatever returns a stateful encoding to its initial shift state.
+        bool flushing = false;
         for (;;)
         {
             char* out = chunk.data();
             std::size_t outLeft = chunk.size();
-            // With inLeft at zero the call flushes any shift state.
-            const std::size_t result =
-                inLeft > 0 ? iconv(Handle, &in, &inLeft, &out, &outLeft)
-                           : iconv(Handle, nullptr, nullptr, &out, &outLeft);
+            const std::size_t result = flushing ? iconv(Handle, nullptr, nullptr, &out, &outLeft)
+                                                : iconv(Handle, &in, &inLeft, &out, &outLeft);
             const int error = errno;
             output.append(chunk.data(), static_cast<std::size_t>(out - chunk.data()));
             if (result != static_cast<std::size_t>(-1))
             {
-                if (inLeft == 0)
+                if (flushing)
                     return output;
+                flushing = inLeft == 0;
                 continue;
             }
             if (error == E2BIG)
                 continue;
-            if (inLeft == 0)
-                return output; // only the shift-state flush failed
+            if (flushing)
+                return output;
             // EILSEQ or EINVAL: replace the sequence and go on after it.
             output.append(replacement);
             const std::size_t length = skip(std::string_view(in, inLeft));
@@ -68,13 +70,16 @@ public:
         }
     }
 
-private:
+  private:
     bool IsOpen() const { return Handle != reinterpret_cast<iconv_t>(-1); }
 
     iconv_t Handle;
 };
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // A character of UTF-8 input that cannot be converted: its lead byte and the
 // continuation bytes after it (at least one byte, so a stray byte is one too).
@@ -95,7 +100,10 @@ TTextEncoding::TTextEncoding(std::string codeset) : Name(std::move(codeset))
     TConversion fromUtf8(Name, std::string(Utf8Name));
 }
 
-TTextEncoding TTextEncoding::OfLocale() { return TTextEncoding(nl_langinfo(CODESET)); }
+TTextEncoding TTextEncoding::OfLocale()
+{
+    return TTextEncoding(nl_langinfo(CODESET));
+}
 
 std::string TTextEncoding::FromUtf8(std::string_view utf8) const
 {
@@ -106,7 +114,8 @@ std::string TTextEncoding::FromUtf8(std::string_view utf8) const
 std::string TTextEncoding::ToUtf8(std::string_view bytes) const
 {
     TConversion conversion(std::string(Utf8Name), Name);
-    return conversion.Convert(bytes, ReplacementCharacter, [](std::string_view) { return std::size_t{1}; });
+    return conversion.Convert(bytes, ReplacementCharacter,
+                              [](std::string_view) { return std::size_t{1}; });
 }
 
 } // namespace orlith

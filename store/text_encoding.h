@@ -11,7 +11,7 @@ namespace orlith
 
 class TTextEncoding
 {
-public:
+  public:
     // An encoding by the name iconv knows it ("UTF-8", "CP1252", "ISO-8859-1",
     // "ANSI_X3.4-1968" ...). Throws std::invalid_argument when iconv has no
     // conversion between it and UTF-8.
@@ -34,7 +34,7 @@ public:
     // the result is always well-formed UTF-8.
     std::string ToUtf8(std::string_view bytes) const;
 
-private:
+  private:
     std::string Name;
 };
 

@@ -1,9 +1,9 @@
 #include "store/data_folder.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-
-#include "temp_folder.h"
+#include <ostream>
 
 namespace orlith
 {
@@ -13,9 +13,9 @@ namespace
 namespace fs = std::filesystem;
 using test::TTempFolder;
 
-class DataFolderTest : public ::testing::Test
+class StoreDataFolder : public ::testing::Test
 {
-protected:
+  protected:
     std::unique_ptr<SimulationState> State = std::make_unique<SimulationState>();
     TTempFolder Temp;
 };
@@ -23,16 +23,22 @@ protected:
 struct TDocumentsCase
 {
     const char* Name;
-    std::string_view Below;  // the documents folder, relative to the test's folder
-    bool ExistsBefore;       // whether the documents folder is there already
+    std::string_view Below; // the documents folder, relative to the test's folder
+    bool ExistsBefore;      // whether the documents folder is there already
 };
 
-class DataFolderPathTest : public DataFolderTest,
-                           public ::testing::WithParamInterface<TDocumentsCase>
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const TDocumentsCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class StoreDataFolderPath : public StoreDataFolder,
+                            public ::testing::WithParamInterface<TDocumentsCase>
 {
 };
 
-TEST_P(DataFolderPathTest, AppendsMakerAndProductAndCreatesEveryMissingLevel)
+TEST_P(StoreDataFolderPath, AppendsMakerAndProductAndCreatesEveryMissingLevel)
 {
     const TDocumentsCase& c = GetParam();
     const std::string root = Temp.Get().string();
@@ -48,14 +54,14 @@ TEST_P(DataFolderPathTest, AppendsMakerAndProductAndCreatesEveryMissingLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, DataFolderPathTest,
+    Store, StoreDataFolderPath,
     ::testing::Values(TDocumentsCase{"Plain", "Documents", true},
                       TDocumentsCase{"EndsInSeparator", "Documents/", true},
                       TDocumentsCase{"MissingDocumentsFolder", "Documents", false},
                       TDocumentsCase{"MissingAndEndsInSeparator", "Documents/", false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(DataFolderTest, NoDocumentsLocationGivesEmptyFolderAndCreatesNothing)
+TEST_F(StoreDataFolder, NoDocumentsLocationGivesEmptyFolderAndCreatesNothing)
 {
     State->DataFolder = "left over/";
     const fs::path cwdBefore = fs::current_path();
@@ -66,7 +72,7 @@ TEST_F(DataFolderTest, NoDocumentsLocationGivesEmptyFolderAndCreatesNothing)
     EXPECT_FALSE(fs::exists(cwdBefore / "Tandrel"));
 }
 
-TEST_F(DataFolderTest, FileInTheWayIsPassedOverAndStillCountsAsSuccess)
+TEST_F(StoreDataFolder, FileInTheWayIsPassedOverAndStillCountsAsSuccess)
 {
     test::WriteBytes(Temp.Get() / "Tandrel", "not a folder");
 
@@ -77,7 +83,7 @@ TEST_F(DataFolderTest, FileInTheWayIsPassedOverAndStillCountsAsSuccess)
     EXPECT_EQ(test::ReadBytes(Temp.Get() / "Tandrel"), "not a folder");
 }
 
-TEST_F(DataFolderTest, ExistingFoldersAndTheirFilesAreKept)
+TEST_F(StoreDataFolder, ExistingFoldersAndTheirFilesAreKept)
 {
     const fs::path orlith = Temp.Get() / "Tandrel" / "Orlith";
     fs::create_directories(orlith);
@@ -88,7 +94,7 @@ TEST_F(DataFolderTest, ExistingFoldersAndTheirFilesAreKept)
     EXPECT_EQ(test::ReadBytes(orlith / "orlith.txt"), "kept");
 }
 
-TEST_F(DataFolderTest, FollowsALinkToTheDocumentsFolder)
+TEST_F(StoreDataFolder, FollowsALinkToTheDocumentsFolder)
 {
     fs::create_directories(Temp.Get() / "real" / "Tandrel");
     fs::create_directory_symlink(Temp.Get() / "real", Temp.Get() / "Documents");

@@ -15,10 +15,11 @@ namespace orlith::test
 
 class TTempFolder
 {
-public:
+  public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlith-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orlith-store-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
         Path = pattern;
@@ -33,7 +34,7 @@ public:
 
     const std::filesystem::path& Get() const { return Path; }
 
-private:
+  private:
     std::filesystem::path Path;
 };
 

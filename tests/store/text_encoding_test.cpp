@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,12 @@ struct TConversionCase
     std::string_view Bytes;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const TConversionCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 // Texts that survive the trip both ways unchanged.
 class StoreTextEncodingRoundTrip : public ::testing::TestWithParam<TConversionCase>
 {
@@ -31,6 +38,7 @@ TEST_P(StoreTextEncodingRoundTrip, ConvertsBothWays)
     EXPECT_EQ(encoding.ToUtf8(c.Bytes), c.Utf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreTextEncodingRoundTrip,
     ::testing::Values(
@@ -43,8 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xC3\xAF\xC2\xBB\xC2\xBF" "1", "\xEF\xBB\xBF" "1"},
         TConversionCase{"Latin1", "ISO-8859-1", "\xC3\xA9", "\xE9"},
         TConversionCase{"AsciiDigits", "ANSI_X3.4-1968", "-1.5e3", "-1.5e3"},
+        TConversionCase{"StatefulEndsInInitialShift", "ISO-2022-JP", "1\xE6\x97\xA5",
+                        "1\x1B$BF|\x1B(B"},
         TConversionCase{"EmptyText", "CP1252", "", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 // A character the encoding cannot hold, or malformed UTF-8, becomes one "?".
 class StoreTextEncodingFromUtf8 : public ::testing::TestWithParam<TConversionCase>
@@ -57,6 +68,7 @@ TEST_P(StoreTextEncodingFromUtf8, ReplacesWhatCannotBeWritten)
     EXPECT_EQ(TTextEncoding(c.Codeset).FromUtf8(c.Utf8), c.Bytes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreTextEncodingFromUtf8,
     ::testing::Values(
@@ -67,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         TConversionCase{"StrayByte", "UTF-8", "a\xFF" "b", "a?b"},
         TConversionCase{"TruncatedAtEnd", "CP1252", "a\xE2\x82", "a?"}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 // A byte that does not decode becomes U+FFFD.
 class StoreTextEncodingToUtf8 : public ::testing::TestWithParam<TConversionCase>
@@ -79,6 +92,7 @@ TEST_P(StoreTextEncodingToUtf8, ReplacesWhatCannotBeRead)
     EXPECT_EQ(TTextEncoding(c.Codeset).ToUtf8(c.Bytes), c.Utf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreTextEncodingToUtf8,
     ::testing::Values(
@@ -86,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TConversionCase{"InvalidUtf8", "UTF-8", "a\xEF\xBF\xBD" "b", "a\xFF" "b"},
         TConversionCase{"TruncatedUtf8", "UTF-8", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xE2\x82"}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 TEST(StoreTextEncoding, UnknownCodesetIsRefused)
 {
@@ -95,7 +110,7 @@ TEST(StoreTextEncoding, UnknownCodesetIsRefused)
 // Restores the LC_CTYPE locale that a test changes.
 class StoreTextEncodingLocale : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Saved = std::setlocale(LC_CTYPE, nullptr); }
     void TearDown() override { std::setlocale(LC_CTYPE, Saved.c_str()); }
 
