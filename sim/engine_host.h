@@ -19,9 +19,12 @@
 //   runs a run of its own once a handler has cleared Running. The outer run
 //   then finds Running false when the pump returns and ends.
 // - Now is the value kept in StartTime; the statistics display measures the
-//   elapsed time from it, so it must use the same clock and unit (days).
+//   elapsed time from it, so it must use the same clock and unit (days):
+//   NowInDays of sim/clock.h.
 
 #include <cstdint>
+
+#include "sim/clock.h"
 
 namespace orlith
 {
@@ -43,7 +46,8 @@ public:
     virtual double Now() = 0;
 };
 
-// A host that draws, shows and pumps nothing and has no clock (Now is 0).
+// A host for runs without a window: it draws, shows, pumps and beeps nothing;
+// its clock is the system clock.
 class NullEngineHost final : public EngineHost
 {
 public:
@@ -51,7 +55,7 @@ public:
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}
     void Beep() override {}
-    double Now() override { return 0; }
+    double Now() override { return NowInDays(); }
 };
 
 } // namespace orlith

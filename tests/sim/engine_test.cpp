@@ -1,0 +1,614 @@
+#include "sim/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/angles.h"
+#include "sim/bodies.h"
+#include "sim/cycle.h"
+#include "sim/scene.h"
+
+namespace orlith
+{
+namespace
+{
+
+// A host that records what the engine asks of it. Pump handlers run from a
+// script, one per pump; pumps beyond the script stop the run, so a faulty
+// engine cannot loop for ever.
+class RecordingHost final : public EngineHost
+{
+public:
+    enum class TCall
+    {
+        Redraw,
+        Show,
+        Pump,
+        Beep,
+    };
+    struct TEvent
+    {
+        TCall Call;
+        int32_t Count; // the shown count for Show, else 0
+        bool operator==(const TEvent&) const = default;
+    };
+
+    explicit RecordingHost(SimulationState& state) : State(state) {}
+
+    void RedrawField() override { Events.push_back({TCall::Redraw, 0}); }
+    void ShowCycleCount(int32_t count) override { Events.push_back({TCall::Show, count}); }
+    void PumpEvents() override
+    {
+        Events.push_back({TCall::Pump, 0});
+        const std::size_t pump = Pumps++;
+        if (pump < Script.size() && Script[pump])
+            Script[pump]();
+        else if (pump >= Script.size())
+            State.Running = false;
+    }
+    void Beep() override { Events.push_back({TCall::Beep, 0}); }
+    double Now() override { return NextNow++; }
+
+    // Handlers run by the first, second, ... pump; an empty one does nothing.
+    std::vector<std::function<void()>> Script;
+    std::vector<TEvent> Events;
+    std::size_t Pumps = 0;
+    double NextNow = 100;
+
+private:
+    SimulationState& State;
+};
+
+using TCall = RecordingHost::TCall;
+
+// Everything a run changes, except StartTime, folded into one number.
+uint64_t HashRun(const SimulationState& state)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte)
+        {
+            hash ^= (value >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto mixPool = [&](const TGranulePool& pool, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const TGranule& p = pool[static_cast<std::size_t>(i)];
+            for (double value : {p.Z, p.X, p.Y, p.Theta, p.Heading, p.VZ, p.VX, p.VY})
+                mix(std::bit_cast<uint64_t>(value));
+            for (int32_t value : {p.PixZ, p.PixX, p.PixY, p.Contact})
+                mix(static_cast<uint64_t>(value));
+        }
+    };
+    mix(static_cast<uint64_t>(state.CycleCount));
+    mix(static_cast<uint64_t>(state.CollisionCount));
+    mix(static_cast<uint64_t>(state.Running));
+    mix(state.Random.State);
+    mixPool(state.FluxPool, state.FluxCount);
+    mixPool(state.GranulePool, state.FreeCount);
+    return hash;
+}
+
+void Choose(SimulationState& state, uint8_t kind)
+{
+    state.PositronChosen = kind == KindPositron;
+    state.ElectronChosen = kind == KindElectron;
+    state.MesonChosen = kind == KindMeson;
+    state.ProtonChosen = kind == KindProton;
+}
+
+// A scene built the way the programs build it, with Diameter 0.01 and Step
+// 0.002.
+std::unique_ptr<SimulationState> Scene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux)
+{
+    auto state = std::make_unique<SimulationState>();
+    state->Random.Seed(seed, TRandom::ProgramStream);
+    SetWorldConstants(*state);
+    Choose(*state, kind);
+    PlainParameterFields fields;
+    fields.SetText(TParameterField::Diameter, "0.01");
+    fields.SetText(TParameterField::Step, "0.002");
+    fields.SetText(TParameterField::Free, std::to_string(free));
+    fields.SetText(TParameterField::Flux, std::to_string(flux));
+    SetUpScene(*state, fields);
+    return state;
+}
+
+// The bodies of `kind`, Diameter 0.01, Step 0.002 and no points: tests place
+// the points themselves.
+std::unique_ptr<SimulationState> EmptyWorld(uint8_t kind)
+{
+    auto state = std::make_unique<SimulationState>();
+    state->Random.Seed(1, TRandom::ProgramStream);
+    SetWorldConstants(*state);
+    state->Diameter = 0.01;
+    state->Step = 0.002;
+    state->ParticleKind = kind;
+    LayOutBodies(*state, kind);
+    return state;
+}
+
+TGranule PointAt(double x, double y, double heading, int32_t contact = ContactFree)
+{
+    TGranule point{};
+    point.X = x;
+    point.Y = y;
+    point.Heading = heading;
+    point.Contact = contact;
+    return point;
+}
+
+TEST(StartTest, WhileRunningChangesNothing)
+{
+    auto state = Scene(KindPositron, 3, 1000, 100);
+    state->Running = true;
+    state->StartTime = 5;
+    const uint64_t before = HashRun(*state);
+    RecordingHost host(*state);
+    Start(*state, host);
+    EXPECT_EQ(HashRun(*state), before);
+    EXPECT_EQ(state->StartTime, 5);
+    EXPECT_TRUE(state->Running);
+    EXPECT_TRUE(host.Events.empty());
+}
+
+TEST(StartTest, WithNoPointsBeepsOnceAndKeepsStartTime)
+{
+    auto state = EmptyWorld(KindPositron);
+    state->StartTime = 3.5;
+    RecordingHost host(*state);
+    Start(*state, host);
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::TEvent>{{TCall::Beep, 0}}));
+    EXPECT_FALSE(state->Running);
+    EXPECT_EQ(state->StartTime, 3.5);
+    EXPECT_EQ(state->CycleCount, 0);
+}
+
+TEST(StartTest, RedrawsShowsAndPumpsEveryTenthCycleUntilStopped)
+{
+    auto state = Scene(KindProton, 4, 1000, 100);
+    RecordingHost host(*state);
+    host.Script = {{}, {}, [&] { state->Running = false; }};
+    Start(*state, host);
+
+    // Count 0 -> 1 shows and pumps without a redraw; the redraw comes in the
+    // next cycle, by the count before its increment.
+    const std::vector<RecordingHost::TEvent> expected = {
+        {TCall::Show, 1}, {TCall::Pump, 0},   {TCall::Redraw, 0}, {TCall::Show, 11},
+        {TCall::Pump, 0}, {TCall::Redraw, 0}, {TCall::Show, 21},  {TCall::Pump, 0},
+    };
+    EXPECT_EQ(host.Events, expected);
+    EXPECT_EQ(state->CycleCount, 21);
+    EXPECT_FALSE(state->Running);
+    EXPECT_EQ(state->StartTime, 100);
+}
+
+TEST(StartTest, StopThenStartContinuesTheRun)
+{
+    for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
+    {
+        SCOPED_TRACE(int{kind});
+        // Stopped at count 11 and started again, up to count 21 ...
+        auto resumed = Scene(kind, 9, 2000, 300);
+        RecordingHost host(*resumed);
+        host.Script = {{}, [&] { resumed->Running = false; }};
+        Start(*resumed, host);
+        EXPECT_EQ(resumed->CycleCount, 11);
+        const int64_t collisionsAtStop = resumed->CollisionCount;
+
+        host.Script = {};
+        host.Pumps = 0;
+        host.Events.clear();
+        Start(*resumed, host);
+        EXPECT_EQ(resumed->StartTime, 101);
+        EXPECT_EQ(host.Events.front(), (RecordingHost::TEvent{TCall::Redraw, 0}));
+        EXPECT_EQ(host.Events.back(), (RecordingHost::TEvent{TCall::Pump, 0}));
+        EXPECT_EQ(resumed->CycleCount, 21);
+        EXPECT_GE(resumed->CollisionCount, collisionsAtStop);
+
+        // ... is the same as one run to count 21.
+        auto straight = Scene(kind, 9, 2000, 300);
+        RecordingHost straightHost(*straight);
+        straightHost.Script = {{}, {}, [&] { straight->Running = false; }};
+        Start(*straight, straightHost);
+        EXPECT_EQ(HashRun(*resumed), HashRun(*straight));
+        EXPECT_GT(straight->CollisionCount, 0);
+    }
+}
+
+TEST(StartTest, NestedStartIsRefusedWhileRunningAndRunsOnceStopped)
+{
+    auto state = Scene(KindElectron, 5, 1000, 100);
+    RecordingHost host(*state);
+    int32_t countAfterRefusedStart = -1;
+    host.Script = {
+        // Pump 1 (count 1): Start while running returns at once.
+        [&] {
+            Start(*state, host);
+            countAfterRefusedStart = state->CycleCount;
+        },
+        // Pump 2 (count 11): a handler stops the run and starts a new one, as
+        // Shot does; it runs until its own pump 3 (count 21) stops it.
+        [&] {
+            state->Running = false;
+            Start(*state, host);
+        },
+        [&] { state->Running = false; },
+        // Pump 4 would only come if the outer run went on after the nested
+        // one ended.
+        [&] { ADD_FAILURE() << "the outer run went on"; state->Running = false; },
+    };
+    Start(*state, host);
+    EXPECT_EQ(countAfterRefusedStart, 1);
+    EXPECT_EQ(host.Pumps, 3u);
+    EXPECT_EQ(state->CycleCount, 21);
+    EXPECT_EQ(state->StartTime, 101); // renewed by the nested Start only
+    EXPECT_FALSE(state->Running);
+}
+
+TEST(StartTest, SceneRebuiltDuringThePumpIsLeftUntouched)
+{
+    auto state = Scene(KindMeson, 6, 1000, 200);
+    RecordingHost host(*state);
+    uint64_t rebuilt = 0;
+    host.Script = {[&] {
+        state->Running = false;
+        Choose(*state, KindPositron);
+        PlainParameterFields fields;
+        fields.SetText(TParameterField::Free, "1500");
+        SetUpScene(*state, fields);
+        rebuilt = HashRun(*state);
+    }};
+    Start(*state, host);
+    EXPECT_EQ(state->CycleCount, 0);
+    EXPECT_EQ(state->FreeCount, 1500);
+    EXPECT_EQ(HashRun(*state), rebuilt);
+}
+
+TEST(CycleCountTest, WrapsToZeroAfterTheLargestCount)
+{
+    // 2147483641 ends in 1: that cycle redraws; the count then runs to
+    // 2147483647, wraps to 0 without being shown, and 1 is shown next.
+    auto state = Scene(KindPositron, 2, 1000, 0);
+    state->CycleCount = std::numeric_limits<int32_t>::max() - 6;
+    RecordingHost host(*state);
+    const std::atomic<bool> noStop{false};
+    ASSERT_EQ(RunCycles(*state, host, 7, noStop), 7);
+    EXPECT_EQ(state->CycleCount, 0);
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::TEvent>{{TCall::Redraw, 0}}));
+
+    ASSERT_EQ(RunCycles(*state, host, 1, noStop), 1);
+    EXPECT_EQ(state->CycleCount, 1);
+    const std::vector<RecordingHost::TEvent> expected = {
+        {TCall::Redraw, 0}, {TCall::Show, 1}, {TCall::Pump, 0}};
+    EXPECT_EQ(host.Events, expected);
+}
+
+// Three flux points and four granules heading left at the right face of the
+// positron's lens: each move brings the point into the face zone, and each
+// collision test captures it.
+std::unique_ptr<SimulationState> PointsAtTheLens()
+{
+    auto state = EmptyWorld(KindPositron);
+    state->FluxCount = 3;
+    state->FreeCount = 4;
+    for (std::size_t i = 0; i < 3; ++i)
+        state->FluxPool[i] = PointAt(5.6025, 5.0, 3 * Pi / 2);
+    for (std::size_t i = 0; i < 4; ++i)
+        state->GranulePool[i] = PointAt(5.6025, 5.0, 3 * Pi / 2);
+    state->CycleCount = 1; // a completed cycle would redraw
+    state->Running = true;
+    return state;
+}
+
+TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
+{
+    struct Case
+    {
+        int StopAt; // 1-based test point: A 1-3, B 4-7, C 8-10, D 11-14
+        int FluxMoved;
+        int GranulesMoved;
+        int FluxTested;
+        int GranulesTested;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 1, 0, 0},  {7, 3, 4, 0, 0},
+        {8, 3, 4, 0, 0},  {10, 3, 4, 2, 0}, {11, 3, 4, 3, 0}, {14, 3, 4, 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.StopAt);
+        auto state = PointsAtTheLens();
+        RecordingHost host(*state);
+        int tests = 0;
+        const auto stopAtChosenPoint = [&] { return ++tests != c.StopAt; };
+        EXPECT_EQ(RunCycle(*state, host, stopAtChosenPoint), TCycleEnd::Stopped);
+        EXPECT_EQ(tests, c.StopAt);
+
+        const auto check = [](const TGranule& point, bool moved, bool tested) {
+            EXPECT_EQ(point.X, moved ? 5.6025 + 0.002 * std::sin(3 * Pi / 2) : 5.6025);
+            EXPECT_EQ(point.Contact, tested ? ContactLens1 : ContactFree);
+        };
+        for (int i = 0; i < 3; ++i)
+            check(state->FluxPool[static_cast<std::size_t>(i)], i < c.FluxMoved,
+                  i < c.FluxTested);
+        for (int i = 0; i < 4; ++i)
+            check(state->GranulePool[static_cast<std::size_t>(i)], i < c.GranulesMoved,
+                  i < c.GranulesTested);
+        EXPECT_EQ(state->CollisionCount, c.FluxTested + c.GranulesTested);
+        EXPECT_EQ(state->CycleCount, 1);
+        EXPECT_TRUE(host.Events.empty());
+    }
+}
+
+TEST(CycleTest, StopAfterAGranuleMoveComesAfterItsWallReentry)
+{
+    auto state = EmptyWorld(KindPositron);
+    state->FreeCount = 2;
+    state->GranulePool[0] = PointAt(0.008, 5.0, 3 * Pi / 2); // moves to 0.006
+    state->GranulePool[1] = PointAt(0.008, 5.0, 3 * Pi / 2);
+    state->Running = true;
+    NullEngineHost host;
+    int tests = 0;
+    EXPECT_EQ(RunCycle(*state, host, [&] { return ++tests != 1; }), TCycleEnd::Stopped);
+    EXPECT_DOUBLE_EQ(state->GranulePool[0].X, 9.99);
+    EXPECT_EQ(state->GranulePool[1].X, 0.008);
+}
+
+TEST(CycleTest, TestsRunningAfterEveryMoveAndBeforeEveryCollisionTest)
+{
+    for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
+    {
+        SCOPED_TRACE(int{kind});
+        auto state = Scene(kind, 8, 1200, 300);
+        state->Running = true;
+        NullEngineHost host;
+        int tests = 0;
+        EXPECT_EQ(RunCycle(*state, host, [&] { return ++tests > 0; }), TCycleEnd::Completed);
+        // Flux points take part in collision tests for the positron and the
+        // electron only.
+        const int fluxTests = kind <= KindElectron ? 300 : 0;
+        EXPECT_EQ(tests, 300 + 1200 + fluxTests + 1200);
+        EXPECT_EQ(state->CycleCount, 1);
+    }
+}
+
+struct WallCase
+{
+    const char* What;
+    double X;
+    double Y;
+    char Wall; // 'L', 'R', 'B', 'T' or '-' for none
+};
+
+TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
+{
+    const double low = 0.01 / 2 + 0.002;
+    const double high = 10 - 0.01 / 2 - 0.002;
+    const WallCase cases[] = {
+        {"past the left threshold", 0.006, 5.0, 'L'},
+        {"just inside the left threshold", std::nextafter(low, 0.0), 5.0, 'L'},
+        {"exactly at the left threshold", low, 5.0, '-'},
+        {"past the right threshold", 9.9935, 5.0, 'R'},
+        {"exactly at the right threshold", high, 5.0, '-'},
+        {"past the bottom threshold", 5.0, 0.006, 'B'},
+        {"exactly at the bottom threshold", 5.0, low, '-'},
+        {"past the top threshold", 5.0, 9.9935, 'T'},
+        {"exactly at the top threshold", 5.0, high, '-'},
+        {"lower-left corner: the left wall", 0.006, 0.006, 'L'},
+        {"upper-left corner: the left wall", 0.006, 9.995, 'L'},
+        {"lower-right corner: the right wall", 9.995, 0.006, 'R'},
+        {"in the open", 5.0, 5.0, '-'},
+    };
+    for (const WallCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        auto state = EmptyWorld(KindPositron);
+        TGranule granule = PointAt(c.X, c.Y, 4.0, ContactLens1);
+        granule.VX = 0.25;
+        granule.VY = 0.5;
+        TRandom expectedRandom = state->Random;
+        double drawn = 0;
+        if (c.Wall != '-')
+        {
+            // The one draw the re-entry makes, taken from a copy of the source.
+            auto copy = EmptyWorld(KindPositron);
+            copy->Random = state->Random;
+            drawn = RandomCoordinate(*copy);
+            expectedRandom = copy->Random;
+        }
+        ReenterAtOppositeWall(*state, granule);
+
+        const double expectedX = c.Wall == 'L'   ? 9.99
+                                 : c.Wall == 'R' ? 0.01
+                                 : c.Wall == '-' ? c.X
+                                                 : drawn;
+        const double expectedY = c.Wall == 'B'   ? 9.99
+                                 : c.Wall == 'T' ? 0.01
+                                 : c.Wall == '-' ? c.Y
+                                                 : drawn;
+        EXPECT_DOUBLE_EQ(granule.X, expectedX);
+        EXPECT_DOUBLE_EQ(granule.Y, expectedY);
+        EXPECT_EQ(state->Random.State, expectedRandom.State);
+        EXPECT_EQ(granule.Heading, 4.0);
+        EXPECT_EQ(granule.VX, 0.25);
+        EXPECT_EQ(granule.VY, 0.5);
+        EXPECT_EQ(granule.Contact, ContactLens1);
+    }
+}
+
+TEST(WallTest, GranuleMovedPastTheLeftWallReentersInTheSameCycle)
+{
+    auto state = EmptyWorld(KindPositron);
+    state->FreeCount = 1;
+    state->GranulePool[0] = PointAt(0.008, 5.0, 3 * Pi / 2); // moves to 0.006
+    NullEngineHost host;
+    const std::atomic<bool> noStop{false};
+    ASSERT_EQ(RunCycles(*state, host, 1, noStop), 1);
+    EXPECT_DOUBLE_EQ(state->GranulePool[0].X, 9.99);
+    EXPECT_GE(state->GranulePool[0].Y, 0.01);
+    EXPECT_LE(state->GranulePool[0].Y, 9.99);
+}
+
+TEST(WallTest, FluxPointsHaveNoWalls)
+{
+    auto state = EmptyWorld(KindElectron);
+    state->FluxCount = 1;
+    state->FluxPool[0] = PointAt(9.999, 5.0, Pi / 2);
+    NullEngineHost host;
+    const std::atomic<bool> noStop{false};
+    ASSERT_EQ(RunCycles(*state, host, 2, noStop), 2);
+    EXPECT_NEAR(state->FluxPool[0].X, 10.003, 1e-12);
+}
+
+// For each kind a position just outside the right face of its first body,
+// with a heading into that face: after one move the point is captured there.
+struct FluxCase
+{
+    uint8_t Kind;
+    double X;
+    double Heading;
+    bool FluxCollides;
+};
+
+TEST(DispatchTest, FluxPointsCollideOnlyForPositronAndElectron)
+{
+    const FluxCase cases[] = {
+        {KindPositron, 5.6025, 3 * Pi / 2, true}, // lens 1 right face at 5.6
+        {KindElectron, 4.7465, Pi / 2, true},     // left concave face at 4.75
+        {KindMeson, 3.8025, 3 * Pi / 2, false},   // lens 1 right face at 3.8
+        {KindProton, 2.5525, 3 * Pi / 2, false},  // lens 1 right face at 2.55
+    };
+    for (const FluxCase& c : cases)
+    {
+        SCOPED_TRACE(int{c.Kind});
+        auto state = EmptyWorld(c.Kind);
+        state->FluxCount = 1;
+        state->FreeCount = 1;
+        state->FluxPool[0] = PointAt(c.X, 5.0, c.Heading);
+        state->GranulePool[0] = PointAt(c.X, 5.0, c.Heading);
+        NullEngineHost host;
+        const std::atomic<bool> noStop{false};
+        ASSERT_EQ(RunCycles(*state, host, 1, noStop), 1);
+
+        // The granule at the same place always collides: the place is a
+        // real contact.
+        EXPECT_NE(state->GranulePool[0].Contact, ContactFree);
+        EXPECT_NE(state->GranulePool[0].Heading, c.Heading);
+        const TGranule& flux = state->FluxPool[0];
+        EXPECT_EQ(flux.Contact != ContactFree, c.FluxCollides);
+        EXPECT_EQ(flux.Heading != c.Heading, c.FluxCollides);
+        EXPECT_EQ(state->CollisionCount, c.FluxCollides ? 2 : 1);
+        EXPECT_NE(flux.X, c.X); // moved all the same
+    }
+}
+
+struct DispatchCase
+{
+    const char* What;
+    uint8_t Kind;
+    int32_t Contact;
+    double X;
+    double Heading;
+    int32_t ExpectedContact;
+    int64_t ExpectedCount;
+    bool Turned;
+};
+
+TEST(DispatchTest, ChoosesContactOrReleaseByTheContactBeforeTheCycle)
+{
+    const DispatchCase cases[] = {
+        {"proton: free point reaches lens 2 after lens 1 and the body", KindProton, ContactFree,
+         8.651, 3 * Pi / 2, ContactLens2, 1, true},
+        {"proton: released from lens 1 in the body's zone, not captured", KindProton,
+         ContactLens1, 4.7495, Pi / 2, ContactFree, 0, false},
+        {"proton: held by the body, other releases leave it", KindProton, ContactCave, 4.7495,
+         Pi / 2, ContactCave, 0, false},
+        {"meson: free point reaches the body after lens 1", KindMeson, ContactFree, 5.9995, Pi / 2,
+         ContactCave, 1, true},
+        {"meson: released from the body near lens 1, not captured", KindMeson, ContactCave, 3.801,
+         3 * Pi / 2, ContactFree, 0, false},
+        {"electron: free point at the left face", KindElectron, ContactFree, 4.7495, Pi / 2,
+         ContactCave, 1, true},
+        {"positron: held in the face zone", KindPositron, ContactLens1, 5.601, 3 * Pi / 2,
+         ContactLens1, 0, false},
+    };
+    for (const DispatchCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        auto state = EmptyWorld(c.Kind);
+        TGranule point = PointAt(c.X, 5.0, c.Heading, c.Contact);
+        ApplyCollisionRules(*state, point);
+        EXPECT_EQ(point.Contact, c.ExpectedContact);
+        EXPECT_EQ(state->CollisionCount, c.ExpectedCount);
+        EXPECT_EQ(point.Heading != c.Heading, c.Turned);
+    }
+}
+
+TEST(RunCyclesTest, StopsBetweenCyclesWhenAskedOrStopped)
+{
+    auto state = Scene(KindPositron, 11, 1000, 100);
+    RecordingHost host(*state);
+    std::atomic<bool> stop{false};
+    host.Script = {[&] { stop = true; }};
+    EXPECT_EQ(RunCycles(*state, host, 50, stop), 1);
+    EXPECT_EQ(state->CycleCount, 1);
+    EXPECT_FALSE(state->Running);
+
+    // Without a request it runs the cycles asked for, and a handler that
+    // clears Running ends it after that cycle.
+    stop = false;
+    host.Script = {{}, {}, {}};
+    host.Pumps = 0;
+    EXPECT_EQ(RunCycles(*state, host, 25, stop), 25);
+    EXPECT_EQ(state->CycleCount, 26);
+    EXPECT_FALSE(state->Running);
+    host.Script = {[&] { state->Running = false; }};
+    host.Pumps = 0;
+    EXPECT_EQ(RunCycles(*state, host, 50, stop), 5); // 27 .. 31
+    EXPECT_EQ(state->CycleCount, 31);
+}
+
+TEST(RunCyclesTest, RefusedWhileRunning)
+{
+    auto state = Scene(KindPositron, 12, 1000, 100);
+    state->Running = true;
+    NullEngineHost host;
+    const std::atomic<bool> noStop{false};
+    EXPECT_EQ(RunCycles(*state, host, 5, noStop), 0);
+    EXPECT_EQ(state->CycleCount, 0);
+    EXPECT_TRUE(state->Running);
+}
+
+TEST(ReproducibilityTest, SameSeedAndParametersGiveTheSameStateAfter500Cycles)
+{
+    for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
+    {
+        SCOPED_TRACE(int{kind});
+        const auto run = [kind](uint64_t seed) {
+            auto state = Scene(kind, seed, 3000, 500);
+            NullEngineHost host;
+            const std::atomic<bool> noStop{false};
+            EXPECT_EQ(RunCycles(*state, host, 500, noStop), 500);
+            EXPECT_GT(state->CollisionCount, 0);
+            return HashRun(*state);
+        };
+        const uint64_t first = run(2024);
+        EXPECT_EQ(run(2024), first);
+        EXPECT_NE(run(2025), first);
+    }
+}
+
+} // namespace
+} // namespace orlith
