@@ -1,0 +1,85 @@
+// The first picture of the default scene, built the way the window builds it:
+// a black field from Image2, the scene setup stamping the sprites through its
+// hook, then one redraw.
+
+#include "sim/scene.h"
+#include "ui/field_renderer.h"
+#include "ui/pictures/pictures.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orlith
+{
+namespace
+{
+
+constexpr TColor Granule139{139, 139, 172};
+
+TEST(DefaultSceneTest, PositronSceneShowsGranulesFluxAndTheLens)
+{
+    auto state = std::make_unique<SimulationState>();
+    SetWorldConstants(*state);
+    state->Random.Seed(42, TRandom::ProgramStream);
+    state->PositronChosen = true;
+    state->ParticleKind = KindPositron;
+    PlainParameterFields fields;
+    fields.SetText(TParameterField::Diameter, "0.01");
+    fields.SetText(TParameterField::Step, "0.002");
+    fields.SetText(TParameterField::Flux, "500");
+    fields.SetText(TParameterField::Free, "20000");
+
+    TPictures pictures = MakePictures();
+    TRaster field(1000, 1000, {9, 9, 9});
+    field.Draw(0, 0, pictures.Image2);
+    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2);
+    SceneHooks hooks;
+    hooks.Sprites = [&]
+    {
+        renderer.PrepareSprites();
+        renderer.DrawBodySprites();
+    };
+    SetUpScene(*state, fields, hooks);
+    renderer.RedrawField();
+
+    // The same picture put together plainly: points in pool order, flux over
+    // granules, the lens over both, black elsewhere.
+    TRaster expected(1000, 1000);
+    for (int32_t i = 0; i < state->FreeCount; ++i)
+    {
+        const TProjectedPoint p =
+            ProjectPoint(*state, state->GranulePool[static_cast<std::size_t>(i)]);
+        expected.SetPixel(p.PixX, 999 - p.PixY, Granule139);
+    }
+    int32_t fluxInside = 0;
+    for (int32_t i = 0; i < state->FluxCount; ++i)
+    {
+        const TProjectedPoint p =
+            ProjectPoint(*state, state->FluxPool[static_cast<std::size_t>(i)]);
+        expected.SetPixel(p.PixX, 999 - p.PixY, FluxColor);
+        fluxInside += expected.Contains(p.PixX, 999 - p.PixY) ? 1 : 0;
+    }
+    const TRaster& lens = pictures.part1;
+    for (int32_t y = 0; y < lens.Height(); ++y)
+        for (int32_t x = 0; x < lens.Width(); ++x)
+            if (lens.Pixel(x, y) != ColorBlack)
+                expected.SetPixel(442 + x, 323 + y, lens.Pixel(x, y));
+
+    int32_t fluxShown = 0;
+    int32_t granulesShown = 0;
+    for (int32_t y = 0; y < 1000; ++y)
+        for (int32_t x = 0; x < 1000; ++x)
+        {
+            ASSERT_EQ(field.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            fluxShown += field.Pixel(x, y) == FluxColor ? 1 : 0;
+            granulesShown += field.Pixel(x, y) == Granule139 ? 1 : 0;
+        }
+    // The 500 flux points lie on 500 distinct pixels left of the lens.
+    EXPECT_EQ(fluxInside, 500);
+    EXPECT_EQ(fluxShown, 500);
+    EXPECT_GT(granulesShown, 19000);
+    EXPECT_EQ(field.Pixel(442 + 58, 323 + 178), lens.Pixel(58, 178));
+}
+
+} // namespace
+} // namespace orlith

@@ -1,0 +1,195 @@
+#include "ui/field_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace orlith
+{
+namespace
+{
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+
+// Truncation toward zero. A value beyond the 32-bit range saturates, and one
+// that is not a number goes to the lowest value: such a point lies far off the
+// picture either way, and the conversion stays defined.
+int32_t TruncToInt32(long double value)
+{
+    if (value > -2147483649.0L && value < 2147483648.0L)
+        return static_cast<int32_t>(value);
+    return value > 0 ? Int32Max : Int32Min;
+}
+
+// value + offset, saturating, for the small offsets of the sprite positions.
+int32_t AddSaturated(int32_t value, int32_t offset)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + offset, Int32Min, Int32Max));
+}
+
+// Column of a lens sprite at anchor `left` (the centre of the lens's left
+// circle): the lens's centre line at 100 pixels per unit, less `offset`.
+int32_t LensSpriteX(const SimulationState& state, TPoint left, int32_t offset)
+{
+    const long double centreLine = 0.8L * state.LensRadius + left.X;
+    return AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -offset);
+}
+
+// Row of a lens sprite: the lens's lower tip in world Y, not flipped, since
+// the lens is symmetric about its anchor's Y.
+int32_t LensSpriteY(const SimulationState& state, TPoint left)
+{
+    const long double tipFactor = std::sqrt(1.0L - 0.8L * 0.8L);
+    const long double lowerTip = left.Y - tipFactor * state.LensRadius;
+    return AddSaturated(TruncToInt32(lowerTip * state.FieldHeight / state.WorldHeight), 3);
+}
+
+TSpritePlacement LensSprite(const SimulationState& state, TPoint left, int32_t offset)
+{
+    return {TSpriteKind::Lens, LensSpriteX(state, left, offset), LensSpriteY(state, left)};
+}
+
+// The biconcave sprite at its centre line and the lower edge of its band.
+TSpritePlacement CaveSprite(const SimulationState& state)
+{
+    const long double centreLine = 1.05L * state.CaveRadius + state.CaveLeft.X;
+    const long double lowerEdge = state.CaveLeft.Y - 0.6L * state.CaveRadius;
+    return {TSpriteKind::Cave,
+            AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -123),
+            AddSaturated(TruncToInt32(lowerEdge * state.FieldHeight / state.WorldHeight), 2)};
+}
+
+// Counts are kept within the pools by the scene setup; the clamp only keeps a
+// damaged count from reading past a pool.
+int32_t InPool(int32_t count)
+{
+    return std::clamp(count, 0, PoolCapacity);
+}
+
+} // namespace
+
+TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
+{
+    const long double width = state.FieldWidth - 1;
+    const long double height = state.FieldHeight - 1;
+    const long double depth = state.FieldDepth - 1;
+    return {TruncToInt32(width * point.X / state.WorldWidth),
+            TruncToInt32(height * point.Y / state.WorldHeight),
+            TruncToInt32(depth * point.Z / state.WorldDepth)};
+}
+
+TSpritePlacements PlaceBodySprites(const SimulationState& state)
+{
+    switch (state.ParticleKind)
+    {
+    case KindPositron:
+        return {{LensSprite(state, state.Lens1Left, 58)}, 1};
+    case KindElectron:
+        return {{CaveSprite(state)}, 1};
+    case KindMeson:
+        return {{LensSprite(state, state.Lens1Left, 58), CaveSprite(state)}, 2};
+    case KindProton:
+        return {{LensSprite(state, state.Lens1Left, 57), CaveSprite(state),
+                 LensSprite(state, state.Lens2Left, 59)},
+                3};
+    default:
+        return {{}, 0};
+    }
+}
+
+TFieldRenderer::TFieldRenderer(SimulationState& state, TRaster& field, TRaster& lensSprite,
+                               TRaster& caveSprite, std::function<void()> pump)
+    : State(state), Field(field), LensSprite(lensSprite), CaveSprite(caveSprite),
+      PumpMessages(std::move(pump))
+{
+}
+
+void TFieldRenderer::RedrawField()
+{
+    // Every erase comes before every draw, so a pixel that one point leaves
+    // and another takes keeps the colour of the point that took it. Flux
+    // points are shown for the positron and the electron only.
+    const bool fluxShown = State.ParticleKind <= KindElectron;
+
+    if (fluxShown && (State.FluxCount > 0 || State.FluxShown > 0))
+    {
+        ErasePoints(State.FluxPool.data(), InPool(State.FluxShown));
+        if (State.FluxCount == 0)
+            State.FluxShown = 0;
+    }
+    if (State.FreeCount > 0)
+    {
+        ErasePoints(State.GranulePool.data(), InPool(State.FreeCount));
+        DrawPoints(State.GranulePool.data(), InPool(State.FreeCount), false);
+    }
+    if (fluxShown && State.FluxCount > 0)
+        DrawPoints(State.FluxPool.data(), InPool(State.FluxCount), true);
+    DrawBodySprites();
+}
+
+void TFieldRenderer::ClearField()
+{
+    Field.FillRect(0, 0, State.FieldWidth, State.FieldHeight, ColorBlack);
+}
+
+void TFieldRenderer::PrepareSprites()
+{
+    LensSprite.SetTransparentColor(ColorBlack);
+    for (int i = 0; i < 10; ++i)
+        Pump();
+    LensSprite.SetTransparency(true);
+    CaveSprite.SetTransparentColor(ColorBlack);
+    CaveSprite.SetTransparency(true);
+}
+
+void TFieldRenderer::DrawBodySprites()
+{
+    const TSpritePlacements placements = PlaceBodySprites(State);
+    for (int32_t i = 0; i < placements.Count; ++i)
+    {
+        const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];
+        Field.Draw(placement.X, placement.Y,
+                   placement.Sprite == TSpriteKind::Lens ? LensSprite : CaveSprite);
+    }
+}
+
+void TFieldRenderer::ErasePoints(const TGranule* points, int32_t count)
+{
+    const int32_t height = State.FieldHeight;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const TGranule& point = points[i];
+        const TProjectedPoint now = ProjectPoint(State, point);
+        if (now.PixZ == point.PixZ && now.PixX == point.PixX && now.PixY == point.PixY)
+            continue;
+        // A row outside 0..height - 1 stays outside after the flip: skipped.
+        if (point.PixY >= 0 && point.PixY < height)
+            Field.SetPixel(point.PixX, height - 1 - point.PixY, ColorBlack);
+    }
+}
+
+void TFieldRenderer::DrawPoints(TGranule* points, int32_t count, bool flux)
+{
+    const int32_t height = State.FieldHeight;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        TGranule& point = points[i];
+        const TProjectedPoint now = ProjectPoint(State, point);
+        if (now.PixY >= 0 && now.PixY < height)
+            Field.SetPixel(now.PixX, height - 1 - now.PixY,
+                           flux ? FluxColor : GranuleColor(now.PixZ));
+        point.PixZ = now.PixZ;
+        point.PixX = now.PixX;
+        point.PixY = now.PixY;
+    }
+}
+
+void TFieldRenderer::Pump()
+{
+    if (PumpMessages)
+        PumpMessages();
+}
+
+} // namespace orlith
