@@ -57,11 +57,12 @@ TEST_P(StoreDocumentsFolder, FollowsTheUserDirsEntryOrFallsBackToDocumentsInHome
     const std::string home = c.Home.empty() ? std::string() : root + "/" + std::string(c.Home);
     const std::string configHome =
         c.ConfigHome.empty() ? std::string() : root + "/" + std::string(c.ConfigHome);
-    const fs::path configFolder = c.ConfigHome.empty() ? fs::path(root) / "home/.config"
-                                                       : fs::path(configHome);
+    const fs::path configFolder =
+        c.ConfigHome.empty() ? fs::path(root) / "home/.config" : fs::path(configHome);
     fs::create_directories(configFolder);
     if (c.UserDirs)
-        WriteBytes(configFolder / "user-dirs.dirs", Substitute(std::string(*c.UserDirs), "<root>", root));
+        WriteBytes(configFolder / "user-dirs.dirs",
+                   Substitute(std::string(*c.UserDirs), "<root>", root));
 
     const std::string expected =
         Substitute(Substitute(std::string(c.Expected), "<home>", root + "/home"), "<root>", root);
@@ -82,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<home>/Papers"},
         TLookupCase{"AbsoluteEntryLosesTrailingSlash", "home", "",
                     "XDG_DOCUMENTS_DIR=\"<root>/shared/docs/\"\n", "<root>/shared/docs"},
-        TLookupCase{"UnquotedEntry", "home", "", "XDG_DOCUMENTS_DIR=$HOME/Files\n",
-                    "<home>/Files"},
+        TLookupCase{"UnquotedEntry", "home", "", "XDG_DOCUMENTS_DIR=$HOME/Files\n", "<home>/Files"},
         TLookupCase{"CrLfLineEnds", "home", "", "XDG_DOCUMENTS_DIR=\"$HOME/Texts\"\r\n",
                     "<home>/Texts"},
         TLookupCase{"LastEntryWins", "home", "",

@@ -1,0 +1,46 @@
+#include "cli/dump.h"
+
+#include "cli/number_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace orlith
+{
+namespace
+{
+
+constexpr int DumpDigits = 17;
+
+void AppendPoints(std::string& text, std::string_view pool, const TGranulePool& points,
+                  int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const TGranule& point = points[static_cast<std::size_t>(i)];
+        text += pool;
+        text += ',';
+        text += std::to_string(i);
+        text += ',';
+        text += SignificantText(point.X, DumpDigits);
+        text += ',';
+        text += SignificantText(point.Y, DumpDigits);
+        text += ',';
+        text += SignificantText(point.Heading, DumpDigits);
+        text += ',';
+        text += std::to_string(point.Contact);
+        text += '\n';
+    }
+}
+
+} // namespace
+
+void WriteDump(TOutputFile& file, const SimulationState& state)
+{
+    std::string text = "pool,index,x,y,heading,contact\n";
+    AppendPoints(text, "free", state.GranulePool, state.FreeCount);
+    AppendPoints(text, "flux", state.FluxPool, state.FluxCount);
+    file.Write(text);
+}
+
+} // namespace orlith

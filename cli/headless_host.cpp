@@ -1,0 +1,37 @@
+#include "cli/headless_host.h"
+
+#include "sim/clock.h"
+
+#include <utility>
+
+namespace orlith
+{
+
+THeadlessHost::THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump)
+    : Renderer(renderer), Pump(std::move(pump))
+{
+}
+
+void THeadlessHost::RedrawField()
+{
+    Renderer.RedrawField();
+}
+
+void THeadlessHost::ShowCycleCount(int32_t) {}
+
+void THeadlessHost::PumpEvents()
+{
+    if (Pump)
+        Pump();
+}
+
+// A run always has points, so the engine has no reason to beep; a batch tool
+// would not sound the terminal bell anyway.
+void THeadlessHost::Beep() {}
+
+double THeadlessHost::Now()
+{
+    return NowInDays();
+}
+
+} // namespace orlith

@@ -1,0 +1,33 @@
+#pragma once
+
+// The engine's host without a window: the redraw goes to the field renderer,
+// so the picture of a run is the one the window would show; there is no
+// Cycles field to show and no events to pump, so the pump is where the
+// progress line is brought up to date; no beep.
+
+#include "sim/engine_host.h"
+#include "ui/field_renderer.h"
+
+#include <functional>
+
+namespace orlith
+{
+
+class THeadlessHost final : public EngineHost
+{
+  public:
+    // `renderer` must outlive the host. `pump` runs every tenth cycle.
+    THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump);
+
+    void RedrawField() override;
+    void ShowCycleCount(int32_t count) override;
+    void PumpEvents() override;
+    void Beep() override;
+    double Now() override;
+
+  private:
+    TFieldRenderer& Renderer;
+    std::function<void()> Pump;
+};
+
+} // namespace orlith

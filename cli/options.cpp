@@ -1,0 +1,289 @@
+#include "cli/options.h"
+
+#include "cli/exit_status.h"
+#include "cli/number_text.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string_view>
+
+namespace orlith
+{
+namespace
+{
+
+struct TParticleName
+{
+    std::string_view Name;
+    std::string_view Digit;
+    uint8_t Kind;
+};
+
+constexpr std::array<TParticleName, 4> ParticleNames{{
+    {"positron", "1", 1},
+    {"electron", "2", 2},
+    {"meson", "3", 3},
+    {"proton", "4", 4},
+}};
+
+std::optional<uint8_t> ParticleKindOf(std::string_view text)
+{
+    for (const TParticleName& particle : ParticleNames)
+        if (text == particle.Name || text == particle.Digit)
+            return particle.Kind;
+    return std::nullopt;
+}
+
+std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".bmp")
+        return TPictureFormat::Bmp;
+    if (extension == ".png")
+        return TPictureFormat::Png;
+    return std::nullopt;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Validators: an empty result accepts the value, any other text is the
+// message that CLI11 prefixes with the option's name.
+CLI::Validator Checked(std::function<std::string(const std::string&)> check)
+{
+    return CLI::Validator([check = std::move(check)](std::string& value) { return check(value); },
+                          "");
+}
+
+const CLI::Validator ParticleCheck = Checked(
+    [](const std::string& value)
+    {
+        return ParticleKindOf(value) ? std::string()
+                                     : Quoted(value) + " is no particle; use positron, electron, "
+                                                       "meson, proton or 1 to 4";
+    });
+
+const CLI::Validator CyclesCheck = Checked(
+    [](const std::string& value)
+    {
+        return ParseNonNegativeDecimal(value)
+                   ? std::string()
+                   : Quoted(value) + " is not a whole number of cycles from 0 to " +
+                         std::to_string(std::numeric_limits<int64_t>::max());
+    });
+
+const CLI::Validator EveryCheck = Checked(
+    [](const std::string& value)
+    {
+        const auto every = ParseNonNegativeDecimal(value);
+        return every && *every > 0 ? std::string()
+                                   : Quoted(value) + " is not a whole number of cycles from 1 to " +
+                                         std::to_string(std::numeric_limits<int64_t>::max());
+    });
+
+const CLI::Validator SeedCheck = Checked(
+    [](const std::string& value)
+    {
+        return ParseUnsignedDecimal(value)
+                   ? std::string()
+                   : Quoted(value) + " is not a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<uint64_t>::max());
+    });
+
+const CLI::Validator PictureCheck = Checked(
+    [](const std::string& value) {
+        return PictureFormatOf(value) ? std::string() : Quoted(value) + " must end in .bmp or .png";
+    });
+
+constexpr const char* Description =
+    "Runs the Orlith simulation without a window: the same scene setup, cycle engine and field "
+    "renderer as the desktop program, for batch runs that can be scripted, repeated and "
+    "compared. The same seed and parameters give the same results, byte for byte.";
+
+constexpr const char* Footer =
+    R"(Parameter texts are read as the window's fields read them, with '.' as the
+decimal separator, and normalised as the window normalises them: a text that
+is no number, or a value out of range, is replaced. The values used are
+reported.
+
+With --settings, an option given on the command line overrides the value from
+the settings file. The file is read, never written.
+
+Outputs are created before the run starts. Ctrl-C stops the run at the next
+cycle boundary and still writes every output for the cycles done; a second
+Ctrl-C ends the program at once.
+
+The --json key seed is a number up to 18446744073709551615; readers that hold
+JSON numbers as doubles keep only 53 bits of it. Seeds taken from the clock
+stay below 2^53.
+
+Exit status: 0 done, 1 an output file could not be created or written,
+2 bad input (nothing was run), 130 interrupted by Ctrl-C (outputs written).)";
+
+// The message of a parse error, on one line, with the program's name.
+std::string OneLine(const std::string& text)
+{
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                              std::ostream& err)
+{
+    CLI::App app(Description, "orlith-sim");
+    app.set_version_flag("--version", ORLITH_VERSION,
+                         "Print the version (" ORLITH_VERSION ") and exit");
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.footer(Footer);
+    app.get_formatter()->column_width(28);
+
+    std::string particle;
+    std::string free;
+    std::string flux;
+    std::string diameter;
+    std::string step;
+    std::string cycles;
+    std::string seed;
+    std::string dump;
+    std::string shot;
+    std::string csv;
+    std::string every;
+    bool fromSettings = false;
+    bool json = false;
+    bool quiet = false;
+
+    CLI::Option* particleOption =
+        app.add_option("--particle", particle,
+                       "The particle: positron, electron, meson or proton, or its number 1 to 4 "
+                       "(default positron)")
+            ->type_name("NAME")
+            ->check(ParticleCheck);
+    CLI::Option* freeOption =
+        app.add_option("--free", free,
+                       "Text of the Free field, the number of free granules (default 20000; "
+                       "becomes 1000 to 50000 - flux)")
+            ->type_name("TEXT");
+    CLI::Option* fluxOption =
+        app.add_option("--flux", flux,
+                       "Text of the Flux field, the number of flux points (default 500; becomes a "
+                       "multiple of 100 from 0 to 1000)")
+            ->type_name("TEXT");
+    CLI::Option* diameterOption =
+        app.add_option("--diameter", diameter,
+                       "Text of the Diameter field, the granule diameter (default 0.01; outside "
+                       "0.005 to 0.05: 0.01)")
+            ->type_name("TEXT");
+    CLI::Option* stepOption =
+        app.add_option("--step", step,
+                       "Text of the Step field, the step per cycle (default 0.002; outside "
+                       "diameter/20 to diameter/2: diameter/10)")
+            ->type_name("TEXT");
+    CLI::Option* cyclesOption =
+        app.add_option("--cycles", cycles,
+                       "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
+            ->type_name("N")
+            ->check(CyclesCheck);
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed,
+                       "64-bit seed of the random source, 0 to 18446744073709551615 (default: "
+                       "from the clock); always reported")
+            ->type_name("S")
+            ->check(SeedCheck);
+    app.add_flag("--settings", fromSettings,
+                 "Take the four texts and the particle from the desktop program's settings file "
+                 "<documents>/Tandrel/Orlith/orlith.txt; options given as well win");
+    CLI::Option* dumpOption =
+        app.add_option("--dump", dump,
+                       "Write the final state as CSV: header pool,index,x,y,heading,contact, one "
+                       "line per point in use, free granules (pool free) then flux points (pool "
+                       "flux), numbers with 17 significant digits")
+            ->type_name("FILE");
+    CLI::Option* shotOption =
+        app.add_option("--shot", shot,
+                       "Write the field picture after the run (after one final redraw): .bmp as a "
+                       "24-bit BMP, .png as a PNG")
+            ->type_name("FILE")
+            ->check(PictureCheck);
+    CLI::Option* csvOption =
+        app.add_option("--csv", csv,
+                       "Write a time series as CSV, one row every --every cycles and one at the "
+                       "end: cycle,collisions,interval_collisions,seconds,cycles_per_second "
+                       "(seconds since the run began, cycles per second over the interval)")
+            ->type_name("FILE");
+    CLI::Option* everyOption =
+        app.add_option("--every", every, "Cycles between two rows of --csv (default 100)")
+            ->type_name("K")
+            ->check(EveryCheck);
+    app.add_flag("--json", json,
+                 "Print one JSON object instead of the summary, with the keys particle (1-4), "
+                 "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
+                 "collisions, seconds, cycles_per_second");
+    app.add_flag("--quiet", quiet,
+                 "Print no progress line and no summary (errors and --json still print); the "
+                 "progress line is shown only when standard error is a terminal");
+
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp& e)
+    {
+        return {std::nullopt, app.exit(e, out, err)};
+    }
+    catch (const CLI::CallForVersion& e)
+    {
+        return {std::nullopt, app.exit(e, out, err)};
+    }
+    catch (const CLI::ParseError& e)
+    {
+        err << "orlith-sim: " << OneLine(e.what()) << " (see --help)\n";
+        return {std::nullopt, ExitBadInput};
+    }
+
+    TOptions options;
+    if (particleOption->count() > 0)
+        options.ParticleKind = ParticleKindOf(particle);
+    if (freeOption->count() > 0)
+        options.Free = free;
+    if (fluxOption->count() > 0)
+        options.Flux = flux;
+    if (diameterOption->count() > 0)
+        options.Diameter = diameter;
+    if (stepOption->count() > 0)
+        options.Step = step;
+    options.FromSettings = fromSettings;
+    if (cyclesOption->count() > 0)
+        options.Cycles = *ParseNonNegativeDecimal(cycles);
+    if (seedOption->count() > 0)
+        options.Seed = ParseUnsignedDecimal(seed);
+    if (dumpOption->count() > 0)
+        options.DumpFile = dump;
+    if (shotOption->count() > 0)
+    {
+        options.ShotFile = shot;
+        options.ShotFormat = *PictureFormatOf(shot);
+    }
+    if (csvOption->count() > 0)
+        options.CsvFile = csv;
+    if (everyOption->count() > 0)
+        options.Every = *ParseNonNegativeDecimal(every);
+    options.Json = json;
+    options.Quiet = quiet;
+    return {options, ExitOk};
+}
+
+} // namespace orlith

@@ -1,0 +1,58 @@
+#pragma once
+
+// The command line of orlith-sim. The option names, their defaults and the
+// exit statuses are a contract: scripts depend on them.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace orlith
+{
+
+enum class TPictureFormat
+{
+    Bmp,
+    Png,
+};
+
+struct TOptions
+{
+    // What was given explicitly; --settings fills the rest from the settings
+    // file, and the built-in defaults whatever is left.
+    std::optional<uint8_t> ParticleKind; // 1 positron .. 4 proton
+    std::optional<std::string> Free;
+    std::optional<std::string> Flux;
+    std::optional<std::string> Diameter;
+    std::optional<std::string> Step;
+    bool FromSettings = false;
+
+    int64_t Cycles = 1000;
+    std::optional<uint64_t> Seed; // from the clock when not given
+
+    std::optional<std::filesystem::path> DumpFile;
+    std::optional<std::filesystem::path> ShotFile;
+    TPictureFormat ShotFormat = TPictureFormat::Bmp;
+    std::optional<std::filesystem::path> CsvFile;
+    int64_t Every = 100; // cycles between two rows of the time series
+
+    bool Json = false;
+    bool Quiet = false;
+};
+
+// The outcome of reading the command line: either the options of a run, or
+// the status to exit with once help, the version or an error has been printed.
+struct TCommandLine
+{
+    std::optional<TOptions> Run;
+    int ExitStatus = 0;
+};
+
+// Reads argv. --help and --version print to `out` and ask for exit status 0;
+// a bad option or value prints one line to `err` and asks for status 2.
+TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                              std::ostream& err);
+
+} // namespace orlith

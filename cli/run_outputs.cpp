@@ -1,0 +1,62 @@
+#include "cli/run_outputs.h"
+
+#include "cli/exit_status.h"
+#include "cli/report_error.h"
+
+#include <string>
+
+namespace orlith
+{
+
+std::optional<int> TRunOutputs::Open(const TOptions& options)
+{
+    const std::array<const std::optional<std::filesystem::path>*, 3> paths{
+        &options.DumpFile, &options.ShotFile, &options.CsvFile};
+    std::string error;
+    for (std::size_t i = 0; i < Slots.size(); ++i)
+    {
+        if (!*paths[i])
+            continue;
+        Slots[i].File = TOutputFile::Open(**paths[i], error);
+        if (!Slots[i].File)
+            return Fail(error, ExitOutputFailure);
+        for (std::size_t j = 0; j < i; ++j)
+            if (Slots[j].File && Slots[j].File->SameFileAs(*Slots[i].File))
+                return Fail(std::string(Slots[j].Option) + " and " + Slots[i].Option +
+                                " name the same file",
+                            ExitBadInput);
+    }
+    for (TSlot& slot : Slots)
+        if (slot.File && !slot.File->Truncate(error))
+            return Fail(error, ExitOutputFailure);
+    return std::nullopt;
+}
+
+int TRunOutputs::Fail(const std::string& message, int status)
+{
+    ReportError(message);
+    for (TSlot& slot : Slots)
+    {
+        if (slot.File)
+            slot.File->Discard();
+        slot.File.reset();
+    }
+    return status;
+}
+
+bool TRunOutputs::Close()
+{
+    bool written = true;
+    for (TSlot& slot : Slots)
+    {
+        std::string error;
+        if (slot.File && !slot.File->Close(error))
+        {
+            ReportError(error);
+            written = false;
+        }
+    }
+    return written;
+}
+
+} // namespace orlith

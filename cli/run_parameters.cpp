@@ -1,0 +1,95 @@
+#include "cli/run_parameters.h"
+
+#include "sim/state.h"
+#include "store/data_folder.h"
+#include "store/documents_folder.h"
+#include "store/settings.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace orlith
+{
+namespace
+{
+
+// The kind that the scene setup derives from the choice flags: a later flag
+// wins.
+uint8_t ParticleKindOf(const TSettings& settings)
+{
+    if (settings.ProtonChosen)
+        return KindProton;
+    if (settings.MesonChosen)
+        return KindMeson;
+    if (settings.ElectronChosen)
+        return KindElectron;
+    return KindPositron;
+}
+
+// The data folder of the desktop program, without creating anything: the
+// settings are only read here.
+std::string DataFolderOf(const std::filesystem::path& documents)
+{
+    return (documents / "Tandrel" / "Orlith" / "").string();
+}
+
+bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
+{
+    const std::filesystem::path documents = DocumentsFolder();
+    if (documents.empty())
+    {
+        error = "--settings: the desktop names no documents folder, so there is no settings file";
+        return false;
+    }
+    const std::string dataFolder = DataFolderOf(documents);
+    const std::filesystem::path file = SettingsFilePath(dataFolder);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored))
+    {
+        error = "--settings: there is no settings file " + file.string();
+        return false;
+    }
+    if (!std::ifstream(file).is_open())
+    {
+        error = "--settings: cannot read " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+
+    TSettings settings{parameters.Free, parameters.Diameter, parameters.Step, parameters.Flux};
+    // The file is in the user's 8-bit encoding, which the desktop program takes
+    // from the locale; only the character type is taken over, so that numbers
+    // keep '.' everywhere in this program.
+    std::setlocale(LC_CTYPE, "");
+    LoadSettings(dataFolder, settings);
+    parameters.Free = settings.Free;
+    parameters.Diameter = settings.Diameter;
+    parameters.Step = settings.Step;
+    parameters.Flux = settings.Flux;
+    parameters.ParticleKind = ParticleKindOf(settings);
+    return true;
+}
+
+} // namespace
+
+std::optional<TRunParameters> ResolveRunParameters(const TOptions& options, std::string& error)
+{
+    TRunParameters parameters;
+    if (options.FromSettings && !LoadSettingsFile(parameters, error))
+        return std::nullopt;
+    if (options.ParticleKind)
+        parameters.ParticleKind = *options.ParticleKind;
+    if (options.Free)
+        parameters.Free = *options.Free;
+    if (options.Flux)
+        parameters.Flux = *options.Flux;
+    if (options.Diameter)
+        parameters.Diameter = *options.Diameter;
+    if (options.Step)
+        parameters.Step = *options.Step;
+    return parameters;
+}
+
+} // namespace orlith

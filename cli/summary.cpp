@@ -1,0 +1,117 @@
+#include "cli/summary.h"
+
+#include "cli/number_text.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace orlith
+{
+namespace
+{
+
+constexpr std::array<std::string_view, 5> ParticleNames{"", "positron", "electron", "meson",
+                                                        "proton"};
+
+std::string_view ParticleName(uint8_t kind)
+{
+    return kind < ParticleNames.size() ? ParticleNames[kind] : std::string_view("unknown");
+}
+
+// A JSON string of a text that holds only digits, signs, letters and points
+// (the normalised field texts); quotes and backslashes are escaped all the same.
+std::string JsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
+                         const std::string& stepText, uint64_t seed, int64_t cycles, double seconds)
+{
+    return {state.ParticleKind,
+            state.FreeCount,
+            state.FluxCount,
+            state.TotalCount,
+            state.Diameter,
+            state.Step,
+            diameterText,
+            stepText,
+            seed,
+            cycles,
+            state.CollisionCount,
+            seconds};
+}
+
+double CyclesPerSecond(const TRunReport& report)
+{
+    return report.Seconds > 0 ? static_cast<double>(report.Cycles) / report.Seconds : 0.0;
+}
+
+std::string FormatJson(const TRunReport& report)
+{
+    const std::array<std::pair<std::string_view, std::string>, 13> members{{
+        {"particle", std::to_string(report.ParticleKind)},
+        {"free", std::to_string(report.Free)},
+        {"flux", std::to_string(report.Flux)},
+        {"total", std::to_string(report.Total)},
+        {"diameter", ShortestText(report.Diameter)},
+        {"step", ShortestText(report.Step)},
+        {"diameter_text", JsonString(report.DiameterText)},
+        {"step_text", JsonString(report.StepText)},
+        {"seed", std::to_string(report.Seed)},
+        {"cycles", std::to_string(report.Cycles)},
+        {"collisions", std::to_string(report.Collisions)},
+        {"seconds", FixedText(report.Seconds, 6)},
+        {"cycles_per_second", FixedText(CyclesPerSecond(report), 3)},
+    }};
+    std::string json = "{";
+    for (const auto& [key, value] : members)
+    {
+        if (json.size() > 1)
+            json += ',';
+        json += '"';
+        json += key;
+        json += "\":";
+        json += value;
+    }
+    return json + "}\n";
+}
+
+std::string FormatSummary(const TRunReport& report)
+{
+    const std::array<std::pair<std::string_view, std::string>, 11> lines{{
+        {"particle", std::string(ParticleName(report.ParticleKind)) + " (" +
+                         std::to_string(report.ParticleKind) + ")"},
+        {"free", std::to_string(report.Free)},
+        {"flux", std::to_string(report.Flux)},
+        {"total", std::to_string(report.Total)},
+        {"diameter", report.DiameterText},
+        {"step", report.StepText},
+        {"seed", std::to_string(report.Seed)},
+        {"cycles", std::to_string(report.Cycles)},
+        {"collisions", std::to_string(report.Collisions)},
+        {"seconds", FixedText(report.Seconds, 3)},
+        {"cycles/s", FixedText(CyclesPerSecond(report), 1)},
+    }};
+    std::string text;
+    for (const auto& [name, value] : lines)
+    {
+        text += name;
+        text.append(12 - name.size(), ' ');
+        text += value;
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace orlith

@@ -1,0 +1,44 @@
+#pragma once
+
+// What a run reports on standard output: the values it used and its results,
+// as one JSON object (--json) or as a short summary for people.
+
+#include "sim/state.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orlith
+{
+
+struct TRunReport
+{
+    uint8_t ParticleKind;
+    int32_t Free;
+    int32_t Flux;
+    int32_t Total;
+    double Diameter;
+    double Step;
+    std::string DiameterText; // the normalised field texts
+    std::string StepText;
+    uint64_t Seed;
+    int64_t Cycles; // cycles done
+    int64_t Collisions;
+    double Seconds; // wall-clock time of the cycles
+};
+
+// The report of the scene in `state` after `cycles` cycles.
+TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
+                         const std::string& stepText, uint64_t seed, int64_t cycles,
+                         double seconds);
+
+// Cycles per second over the whole run; 0 when no time has passed.
+double CyclesPerSecond(const TRunReport& report);
+
+// One line: {"particle":1,"free":20000,...}, numbers in JSON's own notation.
+std::string FormatJson(const TRunReport& report);
+
+// A few aligned "name  value" lines.
+std::string FormatSummary(const TRunReport& report);
+
+} // namespace orlith

@@ -1,0 +1,29 @@
+#include "cli/time_series.h"
+
+#include "cli/number_text.h"
+
+#include <string>
+
+namespace orlith
+{
+
+TTimeSeries::TTimeSeries(TOutputFile& file) : File(file)
+{
+    File.Write("cycle,collisions,interval_collisions,seconds,cycles_per_second\n");
+    File.Flush();
+}
+
+void TTimeSeries::Add(int64_t cycle, int64_t collisions, double seconds)
+{
+    const double interval = seconds - PreviousSeconds;
+    const double rate = interval > 0 ? static_cast<double>(cycle - PreviousCycle) / interval : 0.0;
+    File.Write(std::to_string(cycle) + ',' + std::to_string(collisions) + ',' +
+               std::to_string(collisions - PreviousCollisions) + ',' + FixedText(seconds, 6) + ',' +
+               FixedText(rate, 3) + '\n');
+    File.Flush();
+    PreviousCycle = cycle;
+    PreviousCollisions = collisions;
+    PreviousSeconds = seconds;
+}
+
+} // namespace orlith
