@@ -24,10 +24,7 @@ std::unique_ptr<SimulationState> BuildScene(uint8_t kind, int32_t free, int32_t 
     auto state = std::make_unique<SimulationState>();
     state->Random.Seed(1, TRandom::ProgramStream);
     SetWorldConstants(*state);
-    state->PositronChosen = kind == KindPositron;
-    state->ElectronChosen = kind == KindElectron;
-    state->MesonChosen = kind == KindMeson;
-    state->ProtonChosen = kind == KindProton;
+    ChooseParticle(*state, kind);
     PlainParameterFields fields;
     fields.SetText(TParameterField::Diameter, "0.01");
     fields.SetText(TParameterField::Step, "0.002");

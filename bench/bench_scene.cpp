@@ -16,10 +16,7 @@ void BM_SetUpScene(benchmark::State& bench)
     SetWorldConstants(*state);
     state->Random.Seed(1, TRandom::ProgramStream);
     const auto kind = static_cast<uint8_t>(bench.range(0));
-    state->PositronChosen = kind == KindPositron;
-    state->ElectronChosen = kind == KindElectron;
-    state->MesonChosen = kind == KindMeson;
-    state->ProtonChosen = kind == KindProton;
+    ChooseParticle(*state, kind);
 
     PlainParameterFields fields;
     for (auto _ : bench)

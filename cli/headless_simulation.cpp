@@ -12,10 +12,7 @@ std::unique_ptr<SimulationState> StartUpState(uint64_t seed, uint8_t particleKin
     auto state = std::make_unique<SimulationState>();
     SetWorldConstants(*state);
     state->Random.Seed(seed, TRandom::ProgramStream);
-    state->PositronChosen = particleKind == KindPositron;
-    state->ElectronChosen = particleKind == KindElectron;
-    state->MesonChosen = particleKind == KindMeson;
-    state->ProtonChosen = particleKind == KindProton;
+    ChooseParticle(*state, particleKind);
     state->ParticleKind = KindPositron;
     return state;
 }

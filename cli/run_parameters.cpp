@@ -29,13 +29,6 @@ uint8_t ParticleKindOf(const TSettings& settings)
     return KindPositron;
 }
 
-// The data folder of the desktop program, without creating anything: the
-// settings are only read here.
-std::string DataFolderOf(const std::filesystem::path& documents)
-{
-    return (documents / "Tandrel" / "Orlith" / "").string();
-}
-
 bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
 {
     const std::filesystem::path documents = DocumentsFolder();
@@ -44,7 +37,8 @@ bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
         error = "--settings: the desktop names no documents folder, so there is no settings file";
         return false;
     }
-    const std::string dataFolder = DataFolderOf(documents);
+    // Only read here: nothing is created.
+    const std::string dataFolder = DataFolderPath(documents);
     const std::filesystem::path file = SettingsFilePath(dataFolder);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored))

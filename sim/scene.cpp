@@ -17,7 +17,7 @@ constexpr int32_t DefaultFree = 20000;
 constexpr int32_t MinimumFree = 1000;
 constexpr int32_t MaximumFlux = 1000;
 
-void ChooseParticleKind(SimulationState& state)
+void DeriveParticleKind(SimulationState& state)
 {
     // Later flags win; with no flag set the kind stays as it was.
     if (state.PositronChosen)
@@ -123,7 +123,7 @@ void LineUpFlux(SimulationState& state)
 
 void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHooks& hooks)
 {
-    ChooseParticleKind(state);
+    DeriveParticleKind(state);
 
     const char separator = fields.DecimalSeparator();
     state.Diameter =

@@ -23,4 +23,12 @@ void SetWorldConstants(SimulationState& state)
     state.AngleSteps = 10000;
 }
 
+void ChooseParticle(SimulationState& state, uint8_t kind)
+{
+    state.PositronChosen = kind == KindPositron;
+    state.ElectronChosen = kind == KindElectron;
+    state.MesonChosen = kind == KindMeson;
+    state.ProtonChosen = kind == KindProton;
+}
+
 } // namespace orlith

@@ -121,4 +121,8 @@ struct SimulationState
 // Sets the world constants, the grid sizes and PiSquared to their fixed values.
 void SetWorldConstants(SimulationState& state);
 
+// Makes the flag of `kind` (KindPositron .. KindProton) the only choice flag
+// set. ParticleKind follows at the next scene setup.
+void ChooseParticle(SimulationState& state, uint8_t kind);
+
 } // namespace orlith

@@ -5,25 +5,31 @@
 namespace orlith
 {
 
+std::string DataFolderPath(const std::filesystem::path& documentsFolder)
+{
+    std::string folder = documentsFolder.string();
+    if (folder.empty())
+        return folder;
+    if (folder.back() != DataFolderSeparator)
+        folder += DataFolderSeparator;
+    folder += "Tandrel";
+    folder += DataFolderSeparator;
+    folder += "Orlith";
+    folder += DataFolderSeparator;
+    return folder;
+}
+
 bool EnsureDataFolder(SimulationState& state, const std::filesystem::path& documentsFolder)
 {
-    state.DataFolder = documentsFolder.string();
+    state.DataFolder = DataFolderPath(documentsFolder);
     if (state.DataFolder.empty())
         return false;
-
-    if (state.DataFolder.back() != DataFolderSeparator)
-        state.DataFolder += DataFolderSeparator;
-    state.DataFolder += "Tandrel";
-    state.DataFolder += DataFolderSeparator;
-    state.DataFolder += "Orlith";
 
     // Creating only the last two levels would fail, unseen, under a documents
     // folder that does not exist yet, and the settings would never be kept.
     // A failure here is not reported: the caller can run without the folder.
     std::error_code ignored;
     std::filesystem::create_directories(state.DataFolder, ignored);
-
-    state.DataFolder += DataFolderSeparator;
     return true;
 }
 

@@ -31,6 +31,10 @@ inline constexpr char DataFolderSeparator =
 // never found and never written.
 bool EnsureDataFolder(SimulationState& state, const std::filesystem::path& documentsFolder);
 
+// The data folder's path for `documentsFolder`, as EnsureDataFolder sets it,
+// without creating anything; empty for an empty `documentsFolder`.
+std::string DataFolderPath(const std::filesystem::path& documentsFolder);
+
 // The name of the settings file in the data folder.
 inline constexpr std::string_view SettingsFileName = "orlith.txt";
 

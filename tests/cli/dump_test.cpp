@@ -50,10 +50,7 @@ class CliDump : public ToolTest
         auto state = std::make_unique<SimulationState>();
         SetWorldConstants(*state);
         state->Random.Seed(seed, TRandom::ProgramStream);
-        state->PositronChosen = kind == KindPositron;
-        state->ElectronChosen = kind == KindElectron;
-        state->MesonChosen = kind == KindMeson;
-        state->ProtonChosen = kind == KindProton;
+        ChooseParticle(*state, kind);
         PlainParameterFields fields('.');
         fields.SetText(TParameterField::Free, free);
         fields.SetText(TParameterField::Flux, flux);

@@ -100,14 +100,6 @@ uint64_t HashRun(const SimulationState& state)
     return hash;
 }
 
-void Choose(SimulationState& state, uint8_t kind)
-{
-    state.PositronChosen = kind == KindPositron;
-    state.ElectronChosen = kind == KindElectron;
-    state.MesonChosen = kind == KindMeson;
-    state.ProtonChosen = kind == KindProton;
-}
-
 // A scene built the way the programs build it, with Diameter 0.01 and Step
 // 0.002.
 std::unique_ptr<SimulationState> Scene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux)
@@ -115,7 +107,7 @@ std::unique_ptr<SimulationState> Scene(uint8_t kind, uint64_t seed, int32_t free
     auto state = std::make_unique<SimulationState>();
     state->Random.Seed(seed, TRandom::ProgramStream);
     SetWorldConstants(*state);
-    Choose(*state, kind);
+    ChooseParticle(*state, kind);
     PlainParameterFields fields;
     fields.SetText(TParameterField::Diameter, "0.01");
     fields.SetText(TParameterField::Step, "0.002");
@@ -264,7 +256,7 @@ TEST(StartTest, SceneRebuiltDuringThePumpIsLeftUntouched)
     uint64_t rebuilt = 0;
     host.Script = {[&] {
         state->Running = false;
-        Choose(*state, KindPositron);
+        ChooseParticle(*state, KindPositron);
         PlainParameterFields fields;
         fields.SetText(TParameterField::Free, "1500");
         SetUpScene(*state, fields);

@@ -37,14 +37,6 @@ protected:
         fields.SetText(TParameterField::Step, step);
     }
 
-    void Choose(uint8_t kind)
-    {
-        state->PositronChosen = kind == KindPositron;
-        state->ElectronChosen = kind == KindElectron;
-        state->MesonChosen = kind == KindMeson;
-        state->ProtonChosen = kind == KindProton;
-    }
-
     std::string Text(TParameterField field) const { return fields.Text(field); }
 
     std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
@@ -152,7 +144,7 @@ TEST_F(SceneTest, CommaLocaleReadsAndWritesCommas)
 
 TEST_F(SceneTest, ParticleKindFollowsTheFlagsAndLaterFlagsWin)
 {
-    Choose(KindMeson);
+    ChooseParticle(*state, KindMeson);
     SetUpScene(*state, fields);
     EXPECT_EQ(state->ParticleKind, KindMeson);
 
@@ -160,7 +152,7 @@ TEST_F(SceneTest, ParticleKindFollowsTheFlagsAndLaterFlagsWin)
     SetUpScene(*state, fields);
     EXPECT_EQ(state->ParticleKind, KindMeson);
 
-    Choose(KindElectron);
+    ChooseParticle(*state, KindElectron);
     state->ElectronChosen = false; // no flag: the kind stays
     SetUpScene(*state, fields);
     EXPECT_EQ(state->ParticleKind, KindMeson);
@@ -207,7 +199,7 @@ class PlacementTest : public SceneTest, public testing::WithParamInterface<uint8
 
 TEST_P(PlacementTest, GranulesLieOnTheGridOutsideTheKeepOut)
 {
-    Choose(GetParam());
+    ChooseParticle(*state, GetParam());
     SetTexts("50000", "0", "0.05", "0.025");
     SetUpScene(*state, fields);
     ASSERT_EQ(state->FreeCount, 50000);
@@ -314,7 +306,7 @@ class GoldenSceneTest : public SceneTest, public testing::WithParamInterface<Gol
 // changes these hashes. Update them only for a deliberate change of results.
 TEST_P(GoldenSceneTest, InitialSceneIsReproducible)
 {
-    Choose(GetParam().kind);
+    ChooseParticle(*state, GetParam().kind);
     SetUpScene(*state, fields);
     EXPECT_EQ(SceneHash(*state), GetParam().hash) << std::hex << SceneHash(*state);
 }

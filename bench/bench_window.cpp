@@ -1,0 +1,147 @@
+// Cycles per second of the default positron run (20000 granules, 500 flux
+// points) in the window, against the same run headless: with no host at all,
+// and with the field renderer drawing every tenth cycle as the headless tool
+// does. The difference is the window's share: showing the field and the count
+// and pumping the events every tenth cycle.
+//
+// Rates are per wall-clock second, so that the display server's work for the
+// window counts too. Needs a display for the real figure (scripts/measure-window-speed starts a
+// virtual one when there is none); on Qt's offscreen platform the window
+// paints, but nothing reaches a screen.
+
+#include "sim/engine.h"
+#include "sim/scene.h"
+#include "ui/Unit1.h"
+#include "ui/field_renderer.h"
+#include "ui/pictures/pictures.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+
+using namespace orlith;
+
+constexpr int64_t CyclesPerRun = 1000;
+
+std::unique_ptr<SimulationState> DefaultPositronScene()
+{
+    auto state = std::make_unique<SimulationState>();
+    SetWorldConstants(*state);
+    state->Random.Seed(1, TRandom::ProgramStream);
+    state->PositronChosen = true;
+    PlainParameterFields fields;
+    fields.SetText(TParameterField::Free, "20000");
+    fields.SetText(TParameterField::Flux, "500");
+    fields.SetText(TParameterField::Diameter, "0.01");
+    fields.SetText(TParameterField::Step, "0.002");
+    SetUpScene(*state, fields);
+    return state;
+}
+
+// The headless tool's way of running: the renderer draws into a raster in
+// memory every tenth cycle; nothing is shown or pumped.
+class TRenderingHost final : public EngineHost
+{
+  public:
+    explicit TRenderingHost(TFieldRenderer& renderer) : Renderer(renderer) {}
+    void RedrawField() override { Renderer.RedrawField(); }
+    void ShowCycleCount(int32_t) override {}
+    void PumpEvents() override {}
+    void Beep() override {}
+    double Now() override { return 0; }
+
+  private:
+    TFieldRenderer& Renderer;
+};
+
+void ReportCycles(benchmark::State& bench, int64_t cycles)
+{
+    bench.counters["cycles_per_second"] =
+        benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
+}
+
+void BM_HeadlessRun(benchmark::State& bench)
+{
+    const auto state = DefaultPositronScene();
+    NullEngineHost host;
+    const std::atomic<bool> stop{false};
+    int64_t cycles = 0;
+    for (auto _ : bench)
+        cycles += RunCycles(*state, host, CyclesPerRun, stop);
+    ReportCycles(bench, cycles);
+}
+BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_HeadlessRunDrawing(benchmark::State& bench)
+{
+    const auto state = DefaultPositronScene();
+    TPictures pictures = MakePictures();
+    TRaster field(1000, 1000);
+    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2);
+    renderer.PrepareSprites();
+    renderer.DrawBodySprites();
+    TRenderingHost host(renderer);
+    const std::atomic<bool> stop{false};
+    int64_t cycles = 0;
+    for (auto _ : bench)
+        cycles += RunCycles(*state, host, CyclesPerRun, stop);
+    ReportCycles(bench, cycles);
+}
+BENCHMARK(BM_HeadlessRunDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The window as a user starts it with no settings file: Start is pressed and
+// Stop once the run has counted CyclesPerRun more cycles (a stop is seen at
+// the pump, every tenth cycle).
+void BM_WindowRun(benchmark::State& bench)
+{
+    const auto state = std::make_unique<SimulationState>();
+    TForm1 form(*state);
+    form.show();
+    for (int i = 0; i < 100; ++i)
+        QCoreApplication::processEvents();
+
+    int64_t cycles = 0;
+    for (auto _ : bench)
+    {
+        const int32_t first = state->CycleCount;
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout,
+                         [&]
+                         {
+                             if (state->CycleCount - first >= CyclesPerRun)
+                                 form.Button2Click();
+                         });
+        stopper.start(0);
+        form.Button1Click();
+        cycles += state->CycleCount - first;
+    }
+    ReportCycles(bench, cycles);
+}
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A fresh home, so that the window starts with the defaults rather than
+    // with the settings of whoever runs the measurement.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication application(argc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

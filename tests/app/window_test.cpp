@@ -1,0 +1,1039 @@
+// Drives the real main window on Qt's offscreen platform, in a home folder of
+// its own, so that the documents folder, the data folder and the settings file
+// are the test's. Runs of the engine are started through the window and
+// stopped by timers, which fire inside the engine's event pump as a user's
+// clicks would.
+
+#include "sim/clock.h"
+#include "sim/text.h"
+#include "ui/Unit1.h"
+#include "ui/application_icon.h"
+#include "ui/elapsed_time.h"
+#include "ui/field_renderer.h"
+#include "ui/label_control.h"
+#include "ui/picture_control.h"
+#include "ui/web_addresses.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace orlith;
+
+namespace
+{
+
+constexpr TColor GranuleGrey{139, 139, 172};
+constexpr TColor FluxYellow{223, 223, 64};
+
+// The home folder of the whole test run; set by main before Qt starts.
+QString TestHome;
+
+// The window with a simulation state of its own, as the program entry makes it.
+struct TWindow
+{
+    std::unique_ptr<SimulationState> State = std::make_unique<SimulationState>();
+    std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(*State);
+
+    const TRaster& Field() const { return Form->Image1->Picture(); }
+    QString DataFolder() const { return QString::fromStdString(State->DataFolder); }
+};
+
+// Runs `action` once `condition` holds, tested at every pass of the event
+// loop: inside a run, at every pump of the engine.
+void When(QObject* context, std::function<bool()> condition, std::function<void()> action)
+{
+    auto* timer = new QTimer(context);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, context,
+                     [timer, condition = std::move(condition), action = std::move(action)]
+                     {
+                         if (!condition())
+                             return;
+                         timer->stop();
+                         action();
+                     });
+    timer->start();
+}
+
+// Answers the next modal dialog of type T once it shows.
+template <typename T> void Answer(QObject* context, std::function<void(T*)> answer)
+{
+    When(
+        context,
+        []
+        {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            return dialog != nullptr && dialog->isVisible();
+        },
+        [answer = std::move(answer)]
+        { answer(qobject_cast<T*>(QApplication::activeModalWidget())); });
+}
+
+// Presses Save: the dialog's own checks run (default suffix, overwrite prompt)
+// as for a user's click.
+void Confirm(QFileDialog* dialog)
+{
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// Starts a run with the Start button. A run that nothing stops within half a
+// minute is stopped here and reported through the result.
+bool RunWithWatchdog(TWindow& window)
+{
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout,
+                     [&]
+                     {
+                         timedOut = true;
+                         window.State->Running = false;
+                     });
+    watchdog.start(30000);
+    QTest::mouseClick(window.Form->SpeedButton1, Qt::LeftButton);
+    return !timedOut;
+}
+
+// Stops the run once it has counted at least `cycles` cycles in all.
+void StopAfter(TWindow& window, int32_t cycles)
+{
+    When(
+        window.Form.get(), [&window, cycles] { return window.State->CycleCount >= cycles; },
+        [&window] { QTest::mouseClick(window.Form->SpeedButton2, Qt::LeftButton); });
+}
+
+// A scene of 1000 granules and no flux keeps runs quick.
+void UseSmallScene(TWindow& window)
+{
+    window.Form->Edit7->setText(QStringLiteral("1000"));
+    window.Form->Edit9->setText(QStringLiteral("0"));
+    window.Form->Button4Click();
+    QCOMPARE(window.State->TotalCount, 1000);
+}
+
+// Whether every non-black pixel of `sprite` shows in `field` at (left, top).
+bool SpriteShownAt(const TRaster& field, const TRaster& sprite, int32_t left, int32_t top)
+{
+    int32_t shown = 0;
+    for (int32_t y = 0; y < sprite.Height(); ++y)
+    {
+        for (int32_t x = 0; x < sprite.Width(); ++x)
+        {
+            const TColor colour = sprite.Pixel(x, y);
+            if (colour == ColorBlack)
+                continue;
+            if (!field.Contains(left + x, top + y) || field.Pixel(left + x, top + y) != colour)
+                return false;
+            ++shown;
+        }
+    }
+    return shown > 0;
+}
+
+bool SamePicture(const TRaster& a, const TRaster& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + a.Stride() * a.Height(), b.Data());
+}
+
+int32_t CountPixels(const TRaster& field, TColor colour)
+{
+    int32_t count = 0;
+    for (int32_t y = 0; y < field.Height(); ++y)
+        for (int32_t x = 0; x < field.Width(); ++x)
+            count += field.Pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+uint32_t LittleEndian(const QByteArray& bytes, int offset, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+// Whether `bytes` is a 24-bit 1000 x 1000 Windows bitmap of `picture`.
+bool IsBitmapOf(const QByteArray& bytes, const TRaster& picture)
+{
+    constexpr int HeaderSize = 54;
+    constexpr int RowSize = 3000; // 1000 pixels of 3 bytes, already a multiple of 4
+    if (bytes.size() != HeaderSize + 1000 * RowSize || !bytes.startsWith("BM"))
+        return false;
+    const bool header = LittleEndian(bytes, 2, 4) == static_cast<uint32_t>(bytes.size()) &&
+                        LittleEndian(bytes, 10, 4) == HeaderSize &&
+                        LittleEndian(bytes, 14, 4) == 40 && LittleEndian(bytes, 18, 4) == 1000 &&
+                        LittleEndian(bytes, 22, 4) == 1000 && LittleEndian(bytes, 26, 2) == 1 &&
+                        LittleEndian(bytes, 28, 2) == 24 && LittleEndian(bytes, 30, 4) == 0;
+    if (!header)
+        return false;
+    // Rows bottom-up, pixels blue, green, red.
+    for (int32_t y = 0; y < 1000; ++y)
+    {
+        const int row = HeaderSize + (999 - y) * RowSize;
+        for (int32_t x = 0; x < 1000; ++x)
+        {
+            const TColor colour = picture.Pixel(x, y);
+            const int at = row + 3 * x;
+            if (static_cast<uint8_t>(bytes[at]) != colour.B ||
+                static_cast<uint8_t>(bytes[at + 1]) != colour.G ||
+                static_cast<uint8_t>(bytes[at + 2]) != colour.R)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string Text(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+} // namespace
+
+class TWindowTest : public QObject
+{
+    Q_OBJECT
+
+  public slots:
+    // Stands in for the desktop's browser.
+    void OpenUrl(const QUrl& url) { OpenedUrls.append(url); }
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void firstStartShowsDefaultsAndScene();
+    void windowHasTheDesignedLayout();
+    void fieldPictureIsShownAsItIs();
+    void choiceByMarkOrLabelWithAnyButton();
+    void sameChoiceTwiceChangesNothing();
+    void choiceTakesEffectAtReset();
+    void startStopStartContinuesCounts();
+    void startDuringRunIsIgnored();
+    void resetDuringRunBuildsNewScene();
+    void shotWhileIdleWritesBitmap();
+    void shotWritesBitmapWhateverTheExtension();
+    void shotDuringRunCancelledRestartsRun();
+    void shotWriteFailureLeavesRunStopped();
+    void exitWritesSettingsAndNextStartReadsThem();
+    void exitDuringRunCountsNoFurtherCycle();
+    void elapsedTimeTexts_data();
+    void elapsedTimeTexts();
+    void timerShowsStatistics_data();
+    void timerShowsStatistics();
+    void timerDoesNothingWhileIdle();
+    void decimalSeparatorFollowsLocale();
+    void helpAndLinksOpenTheirPages();
+    void noDocumentsFolderShowsErrorAndEnds();
+    void closeRequestDuringRunEndsRun();
+    void closeRequestDuringRunEndsProgram();
+    void applicationIconHasItsSizes();
+
+  private:
+    QString SettingsPath() const
+    {
+        return TestHome + QStringLiteral("/Documents/Tandrel/Orlith/orlith.txt");
+    }
+
+    QList<QUrl> OpenedUrls;
+};
+
+void TWindowTest::init()
+{
+    // Each test starts as a first start: no settings, no pictures.
+    QDir(TestHome + QStringLiteral("/Documents")).removeRecursively();
+    QFile::remove(TestHome + QStringLiteral("/.config/user-dirs.dirs"));
+    QLocale::setDefault(QLocale::system());
+    OpenedUrls.clear();
+}
+
+void TWindowTest::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QLocale::setDefault(QLocale::system());
+}
+
+void TWindowTest::firstStartShowsDefaultsAndScene()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    const SimulationState& state = *window.State;
+
+    QCOMPARE(window.DataFolder(), TestHome + QStringLiteral("/Documents/Tandrel/Orlith/"));
+    QVERIFY(QDir(window.DataFolder()).exists());
+    QVERIFY(!form.ApplicationEndRequested());
+    QVERIFY(!state.Running);
+
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {form.Edit7, "20000"}, {form.Edit9, "500"}, {form.Edit2, "20500"}, {form.Edit5, "0.01"},
+        {form.Edit6, "0.002"}, {form.Edit1, "0"},   {form.Edit4, "0"},     {form.Edit3, "0"},
+        {form.Edit10, "0"},    {form.Edit8, "0"}};
+    for (const auto& [edit, text] : fields)
+        QCOMPARE(Text(edit), std::string(text));
+
+    QVERIFY(state.PositronChosen && !state.ElectronChosen && !state.MesonChosen &&
+            !state.ProtonChosen);
+    QCOMPARE(state.ParticleKind, KindPositron);
+    QVERIFY(SamePicture(form.ch1->Picture(), form.ch->Picture()));
+    for (const TImage* mark : {form.ch2, form.ch3, form.ch4})
+        QVERIFY(SamePicture(mark->Picture(), form.nch->Picture()));
+
+    // The field: black, the lens stamped at its place, every flux point and
+    // granule drawn in its colour, and nothing else.
+    const TRaster& field = window.Field();
+    QCOMPARE(field.Width(), 1000);
+    QCOMPARE(field.Height(), 1000);
+    QVERIFY(SpriteShownAt(field, form.part1->Picture(), 442, 323));
+    const QRect sprite(442, 323, 116, 356);
+    QCOMPARE(CountPixels(field, FluxYellow), 500);
+    for (int32_t i = 0; i < state.FluxCount; ++i)
+    {
+        const TGranule& point = state.FluxPool[static_cast<std::size_t>(i)];
+        QCOMPARE(field.Pixel(point.PixX, 999 - point.PixY), FluxYellow);
+    }
+    for (int32_t i = 0; i < state.FreeCount; ++i)
+    {
+        const TGranule& point = state.GranulePool[static_cast<std::size_t>(i)];
+        const TColor colour = field.Pixel(point.PixX, 999 - point.PixY);
+        QVERIFY(colour == GranuleGrey || colour == FluxYellow ||
+                sprite.contains(point.PixX, 999 - point.PixY));
+    }
+    QVERIFY(CountPixels(field, GranuleGrey) > 19000);
+    for (int32_t y = 0; y < 1000; ++y)
+    {
+        for (int32_t x = 0; x < 1000; ++x)
+        {
+            const TColor colour = field.Pixel(x, y);
+            if (colour != ColorBlack && colour != GranuleGrey && colour != FluxYellow)
+                QVERIFY2(sprite.contains(x, y), "a stray colour outside the lens");
+        }
+    }
+}
+
+void TWindowTest::windowHasTheDesignedLayout()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Orlith - Particle Simulation 7.1"));
+    // The client area holds the 220-pixel panel and the field, with a 1-pixel
+    // border all round; no title-bar buttons; not resizable.
+    QCOMPARE(form.size(), QSize(1222, 1002));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        QVERIFY(!flags.testFlag(button));
+    QCOMPARE(form.Image1->mapTo(&form, QPoint(0, 0)), QPoint(221, 1));
+
+    // Positions within the client area.
+    const std::tuple<QWidget*, QRect> placed[] = {
+        {form.SpeedButton1, {20, 20, 80, 40}},  {form.SpeedButton2, {120, 20, 80, 40}},
+        {form.SpeedButton5, {20, 80, 80, 40}},  {form.SpeedButton6, {120, 80, 80, 40}},
+        {form.SpeedButton3, {20, 140, 80, 40}}, {form.SpeedButton4, {120, 140, 80, 40}},
+        {form.ch1, {20, 272, 15, 15}},          {form.ch2, {20, 297, 15, 15}},
+        {form.ch3, {20, 322, 15, 15}},          {form.ch4, {20, 347, 15, 15}},
+        {form.Edit2, {102, 447, 95, 24}},       {form.Edit7, {102, 477, 95, 24}},
+        {form.Edit9, {102, 507, 95, 24}},       {form.Edit5, {102, 537, 95, 24}},
+        {form.Edit6, {102, 649, 95, 24}},       {form.Edit1, {102, 679, 95, 24}},
+        {form.Edit3, {102, 709, 95, 24}},       {form.Edit4, {102, 739, 95, 24}},
+        {form.Edit10, {102, 769, 95, 24}},      {form.Image3, {0, 0, 220, 1000}},
+        {form.Image1, {220, 0, 1000, 1000}},
+    };
+    for (const auto& [widget, geometry] : placed)
+        QCOMPARE(widget->geometry(), geometry);
+    const std::tuple<TLabel*, QPoint, QString> labels[] = {
+        {form.Label8, {20, 236}, QStringLiteral("Particle")},
+        {form.Label12, {50, 270}, QStringLiteral(u"Positron (e\u207A)")},
+        {form.Label14, {50, 295}, QStringLiteral(u"Electron (e\u207B)")},
+        {form.Label17, {50, 320}, QStringLiteral(u"Meson (\u03C1\u2070)")},
+        {form.Label18, {50, 345}, QStringLiteral(u"Proton (p\u207A)")},
+        {form.Label9, {20, 415}, QStringLiteral("Granules")},
+        {form.Label2, {20, 450}, QStringLiteral("Total")},
+        {form.Label20, {20, 480}, QStringLiteral("Free")},
+        {form.Label7, {20, 510}, QStringLiteral("Flux")},
+        {form.Label5, {20, 540}, QStringLiteral("Diameter")},
+        {form.Label13, {20, 613}, QStringLiteral("Data")},
+        {form.Label6, {20, 648}, QStringLiteral("Step")},
+        {form.Label1, {20, 678}, QStringLiteral("Cycles")},
+        {form.Label3, {20, 708}, QStringLiteral("Speed")},
+        {form.Label4, {20, 738}, QStringLiteral("Collisions")},
+        {form.Label10, {20, 768}, QStringLiteral("Time (s)")},
+        {form.Label15, {20, 868}, QStringLiteral("Project:")},
+        {form.Label11, {101, 868}, QStringLiteral("Orlith")},
+        {form.Label16, {20, 908}, QStringLiteral("Coding:")},
+        {form.Label19, {101, 908}, QStringLiteral("Tandrel Com")},
+    };
+    for (const auto& [label, topLeft, caption] : labels)
+    {
+        QCOMPARE(label->pos(), topLeft);
+        QCOMPARE(label->text(), caption);
+        QVERIFY(!label->autoFillBackground());
+    }
+    for (TLabel* link : {form.Label11, form.Label19})
+    {
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->font().pixelSize(), 17);
+    }
+    QCOMPARE(form.Label2->font().pixelSize(), 15);
+    QCOMPARE(form.Label9->font().pixelSize(), 17);
+    QCOMPARE(form.SpeedButton1->font().pixelSize(), 19);
+    QCOMPARE(form.Edit2->font().pixelSize(), 15);
+    if (QFontDatabase::hasFamily(QStringLiteral("Carlito")))
+        QCOMPARE(QFontInfo(form.Label2->font()).family(), QStringLiteral("Carlito"));
+    const std::tuple<QToolButton*, QString> captions[] = {
+        {form.SpeedButton1, QStringLiteral("Start")}, {form.SpeedButton2, QStringLiteral("Stop")},
+        {form.SpeedButton3, QStringLiteral("Reset")}, {form.SpeedButton4, QStringLiteral("Exit")},
+        {form.SpeedButton5, QStringLiteral("Shot")},  {form.SpeedButton6, QStringLiteral("Help")}};
+    for (const auto& [button, caption] : captions)
+    {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(button->autoRaise());
+    }
+
+    for (QLineEdit* output : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit10})
+        QVERIFY(output->isReadOnly());
+    for (QLineEdit* input : {form.Edit5, form.Edit6, form.Edit7, form.Edit9})
+        QVERIFY(!input->isReadOnly());
+    for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6,
+                            form.Edit7, form.Edit9, form.Edit10})
+    {
+        QVERIFY(edit->alignment().testFlag(Qt::AlignRight));
+        QVERIFY(!(edit->focusPolicy() & Qt::TabFocus));
+    }
+    for (QWidget* hidden : {static_cast<QWidget*>(form.Edit8), static_cast<QWidget*>(form.Image2),
+                            static_cast<QWidget*>(form.part1), static_cast<QWidget*>(form.part2),
+                            static_cast<QWidget*>(form.ch), static_cast<QWidget*>(form.nch)})
+        QVERIFY(hidden->isHidden());
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 1000);
+
+    // Shown, no visible field holds the keyboard focus.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(focused == nullptr || !focused->isVisible());
+}
+
+void TWindowTest::fieldPictureIsShownAsItIs()
+{
+    TWindow window;
+    const QImage shown = window.Form->Image1->grab().toImage();
+    QCOMPARE(shown.size(), QSize(1000, 1000));
+    const TRaster& field = window.Field();
+    for (const QPoint at : {QPoint(442 + 58, 323 + 178), QPoint(0, 0), QPoint(999, 999)})
+    {
+        const TColor colour = field.Pixel(at.x(), at.y());
+        QCOMPARE(shown.pixelColor(at), QColor(colour.R, colour.G, colour.B));
+    }
+    // A change to the picture shows at the next paint, with nothing copied in
+    // between.
+    window.Form->Image1->Picture().SetPixel(3, 4, TColor{1, 2, 3});
+    QCOMPARE(window.Form->Image1->grab().toImage().pixelColor(3, 4), QColor(1, 2, 3));
+}
+
+void TWindowTest::choiceByMarkOrLabelWithAnyButton()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const std::tuple<QWidget*, Qt::MouseButton, bool SimulationState::*> clicks[] = {
+        {form.ch2, Qt::LeftButton, &SimulationState::ElectronChosen},
+        {form.Label17, Qt::RightButton, &SimulationState::MesonChosen},
+        {form.ch4, Qt::MiddleButton, &SimulationState::ProtonChosen},
+        {form.Label12, Qt::RightButton, &SimulationState::PositronChosen},
+        {form.Label14, Qt::LeftButton, &SimulationState::ElectronChosen},
+        {form.ch3, Qt::RightButton, &SimulationState::MesonChosen},
+        {form.Label18, Qt::MiddleButton, &SimulationState::ProtonChosen},
+    };
+    const bool SimulationState::*allFlags[] = {
+        &SimulationState::PositronChosen, &SimulationState::ElectronChosen,
+        &SimulationState::MesonChosen, &SimulationState::ProtonChosen};
+    const TImage* marks[] = {form.ch1, form.ch2, form.ch3, form.ch4};
+    for (const auto& [source, button, flag] : clicks)
+    {
+        QTest::mouseClick(source, button);
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const bool chosen = allFlags[i] == flag;
+            QCOMPARE((*window.State).*allFlags[i], chosen);
+            const TRaster& expected = chosen ? form.ch->Picture() : form.nch->Picture();
+            QVERIFY(SamePicture(marks[i]->Picture(), expected));
+        }
+    }
+}
+
+void TWindowTest::sameChoiceTwiceChangesNothing()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    // The positron is chosen; its handler must not even show the marks again,
+    // so a mark changed behind its back stays as it is.
+    form.ch1->SetPicture(form.nch->Picture());
+    QTest::mouseClick(form.ch1, Qt::LeftButton);
+    QTest::mouseClick(form.Label12, Qt::RightButton);
+    QVERIFY(window.State->PositronChosen);
+    QVERIFY(!window.State->ElectronChosen && !window.State->MesonChosen &&
+            !window.State->ProtonChosen);
+    QVERIFY(SamePicture(form.ch1->Picture(), form.nch->Picture()));
+}
+
+void TWindowTest::choiceTakesEffectAtReset()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.ch4MouseUp();
+    QCOMPARE(window.State->ParticleKind, KindPositron);
+    QVERIFY(SpriteShownAt(window.Field(), form.part1->Picture(), 442, 323));
+
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    QCOMPARE(window.State->ParticleKind, KindProton);
+    QVERIFY(SpriteShownAt(window.Field(), form.part1->Picture(), 137, 323));
+    QVERIFY(SpriteShownAt(window.Field(), form.part2->Picture(), 377, 202));
+    QVERIFY(SpriteShownAt(window.Field(), form.part1->Picture(), 746, 323));
+    // The positron's lens is gone: the field was cleared before the redraw.
+    QVERIFY(!SpriteShownAt(window.Field(), form.part1->Picture(), 442, 323));
+}
+
+void TWindowTest::startStopStartContinuesCounts()
+{
+    TWindow window;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+
+    StopAfter(window, 50);
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(!state.Running);
+    const int32_t firstCycles = state.CycleCount;
+    const double firstStart = state.StartTime;
+    QVERIFY(firstCycles >= 50);
+    // Stopped in the pump, which follows the display of a count ending in 1.
+    QCOMPARE(firstCycles % 10, 1);
+    QCOMPARE(Text(window.Form->Edit1), IntToText(firstCycles));
+    QVERIFY(std::abs(firstStart - NowInDays()) < 60.0 / 86400);
+    const int64_t firstCollisions = state.CollisionCount;
+
+    StopAfter(window, firstCycles + 50);
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(state.CycleCount >= firstCycles + 50);
+    QCOMPARE(Text(window.Form->Edit1), IntToText(state.CycleCount));
+    QVERIFY(state.CollisionCount >= firstCollisions);
+    QVERIFY(state.StartTime > firstStart);
+}
+
+void TWindowTest::startDuringRunIsIgnored()
+{
+    TWindow window;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+
+    bool returnedAtOnce = false;
+    When(
+        window.Form.get(), [&state] { return state.CycleCount >= 21; },
+        [&]
+        {
+            const int32_t cycles = state.CycleCount;
+            const double started = state.StartTime;
+            QTest::mouseClick(window.Form->SpeedButton1, Qt::LeftButton);
+            // A second run would have counted cycles before returning here.
+            returnedAtOnce =
+                state.Running && state.CycleCount == cycles && state.StartTime == started;
+            state.Running = false;
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(returnedAtOnce);
+    QVERIFY(!state.Running);
+}
+
+void TWindowTest::resetDuringRunBuildsNewScene()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+    form.Edit3->setText(QStringLiteral("77"));
+    form.Edit10->setText(QStringLiteral("5"));
+
+    When(
+        &form, [&state] { return state.CycleCount >= 31; },
+        [&]
+        {
+            form.Edit7->setText(QStringLiteral("2000"));
+            form.ch4MouseUp();
+            QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+
+    QVERIFY(!state.Running);
+    QCOMPARE(state.CycleCount, 0);
+    QCOMPARE(state.CollisionCount, int64_t{0});
+    QCOMPARE(state.FreeCount, 2000);
+    QCOMPARE(state.ParticleKind, KindProton);
+    QCOMPARE(Text(form.Edit1), std::string("0"));
+    QCOMPARE(Text(form.Edit4), std::string("0"));
+    QCOMPARE(Text(form.Edit2), std::string("2000"));
+    // Speed and Time keep their values until the next run's first tick.
+    QCOMPARE(Text(form.Edit3), std::string("77"));
+    QCOMPARE(Text(form.Edit10), std::string("5"));
+    QVERIFY(SpriteShownAt(window.Field(), form.part2->Picture(), 377, 202));
+    QCOMPARE(CountPixels(window.Field(), FluxYellow), 0);
+}
+
+void TWindowTest::shotWhileIdleWritesBitmap()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    QString directory;
+    QString title;
+    QStringList filters;
+    QString suffix;
+    Answer<QFileDialog>(&form,
+                        [&](QFileDialog* dialog)
+                        {
+                            directory = dialog->directory().absolutePath();
+                            title = dialog->windowTitle();
+                            filters = dialog->nameFilters();
+                            suffix = dialog->defaultSuffix();
+                            dialog->selectFile(QStringLiteral("pic"));
+                            Confirm(dialog);
+                        });
+    QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Save picture"));
+    QCOMPARE(directory, QDir(window.DataFolder()).absolutePath());
+    QCOMPARE(filters, QStringList{QStringLiteral("Bitmap (*.bmp)")});
+    QCOMPARE(suffix, QStringLiteral("bmp"));
+    QVERIFY(IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("pic.bmp")), window.Field()));
+    QVERIFY(!window.State->Running);
+    QCOMPARE(window.State->CycleCount, 0);
+}
+
+void TWindowTest::shotWritesBitmapWhateverTheExtension()
+{
+    TWindow window;
+    Answer<QFileDialog>(window.Form.get(),
+                        [](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(QStringLiteral("field.png"));
+                            Confirm(dialog);
+                        });
+    window.Form->SpeedButton5Click();
+    QVERIFY(
+        IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("field.png")), window.Field()));
+}
+
+void TWindowTest::shotDuringRunCancelledRestartsRun()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+
+    int32_t cyclesAtShot = -1;
+    double startAtShot = 0;
+    bool restarted = false;
+    bool stoppedWhileDialogOpen = false;
+    When(
+        &form, [&state] { return state.CycleCount >= 31; },
+        [&]
+        {
+            cyclesAtShot = state.CycleCount;
+            startAtShot = state.StartTime;
+            Answer<QFileDialog>(&form,
+                                [&](QFileDialog* dialog)
+                                {
+                                    stoppedWhileDialogOpen = !state.Running;
+                                    dialog->reject();
+                                });
+            // The restarted run counts on; stop it once it has.
+            When(
+                &form, [&] { return state.Running && state.CycleCount >= cyclesAtShot + 20; },
+                [&]
+                {
+                    restarted = state.StartTime > startAtShot;
+                    state.Running = false;
+                });
+            QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+
+    QVERIFY(stoppedWhileDialogOpen);
+    QVERIFY(restarted);
+    QVERIFY(state.CycleCount >= cyclesAtShot + 20);
+    QVERIFY(!state.Running);
+    QVERIFY(QDir(window.DataFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TWindowTest::shotWriteFailureLeavesRunStopped()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+    const QString target = window.DataFolder() + QStringLiteral("missing/pic.bmp");
+
+    double startAtShot = 0;
+    QString error;
+    bool critical = false;
+    When(
+        &form, [&state] { return state.CycleCount >= 31; },
+        [&]
+        {
+            startAtShot = state.StartTime;
+            Answer<QFileDialog>(&form,
+                                [&](QFileDialog* dialog)
+                                {
+                                    Answer<QMessageBox>(&form,
+                                                        [&](QMessageBox* box)
+                                                        {
+                                                            error = box->text();
+                                                            critical = box->icon() ==
+                                                                       QMessageBox::Critical;
+                                                            box->accept();
+                                                        });
+                                    dialog->selectFile(target);
+                                    Confirm(dialog);
+                                });
+            QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+
+    QVERIFY(critical);
+    QVERIFY2(error.contains(QString::fromUtf8(std::strerror(ENOENT))), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("pic.bmp")));
+    QVERIFY(!state.Running);
+    QCOMPARE(state.StartTime, startAtShot); // not started again
+    QVERIFY(!QFile::exists(target));
+}
+
+void TWindowTest::exitWritesSettingsAndNextStartReadsThem()
+{
+    {
+        TWindow window;
+        window.Form->Button3Click();
+        QVERIFY(window.Form->ApplicationEndRequested());
+        const QByteArray written = ReadFile(SettingsPath());
+        QCOMPARE(written.size(), 28);
+        QCOMPARE(written, QByteArray("20000\r\n0.01\r\n0.002\r\n500\r\n1\r\n"));
+    }
+    {
+        // Changes not yet applied by Reset are saved as they stand.
+        TWindow window;
+        window.Form->Edit7->setText(QStringLiteral("100"));
+        QTest::mouseClick(window.Form->ch4, Qt::LeftButton);
+        QTest::mouseClick(window.Form->SpeedButton4, Qt::LeftButton);
+        QCOMPARE(ReadFile(SettingsPath()), QByteArray("100\r\n0.01\r\n0.002\r\n500\r\n4\r\n"));
+    }
+    TWindow window;
+    TForm1& form = *window.Form;
+    QCOMPARE(Text(form.Edit7), std::string("1000")); // corrected by the scene setup
+    QCOMPARE(Text(form.Edit2), std::string("1500"));
+    QVERIFY(window.State->ProtonChosen && !window.State->PositronChosen);
+    QCOMPARE(window.State->ParticleKind, KindProton);
+    QVERIFY(SamePicture(form.ch4->Picture(), form.ch->Picture()));
+    QVERIFY(SamePicture(form.ch1->Picture(), form.nch->Picture()));
+    QVERIFY(SpriteShownAt(window.Field(), form.part1->Picture(), 137, 323));
+}
+
+void TWindowTest::exitDuringRunCountsNoFurtherCycle()
+{
+    TWindow window;
+    UseSmallScene(window);
+    SimulationState& state = *window.State;
+    int32_t cyclesAtExit = -1;
+    When(
+        window.Form.get(), [&state] { return state.CycleCount >= 21; },
+        [&]
+        {
+            cyclesAtExit = state.CycleCount;
+            QTest::mouseClick(window.Form->SpeedButton4, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(state.CycleCount, cyclesAtExit);
+    QVERIFY(!state.Running);
+    QVERIFY(window.Form->ApplicationEndRequested());
+    QCOMPARE(ReadFile(SettingsPath()), QByteArray("1000\r\n0.01\r\n0.002\r\n0\r\n1\r\n"));
+}
+
+void TWindowTest::elapsedTimeTexts_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << 0 << "0";
+    QTest::newRow("seconds") << 42 << "42";
+    QTest::newRow("last plain") << 59 << "59";
+    QTest::newRow("one minute") << 60 << "1 : 00";
+    QTest::newRow("one second past") << 61 << "1 : 01";
+    QTest::newRow("nine past") << 69 << "1 : 09";
+    QTest::newRow("ten past") << 70 << "1 : 10";
+    QTest::newRow("ten minutes") << 600 << "10 : 00";
+    QTest::newRow("last of the hour") << 3599 << "59 : 59";
+    QTest::newRow("no hours") << 3600 << "60 : 00";
+    QTest::newRow("a day") << 86461 << "1441 : 01";
+}
+
+void TWindowTest::elapsedTimeTexts()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(ElapsedTimeText(seconds)), text);
+}
+
+void TWindowTest::timerShowsStatistics_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("59") << 59 << "59";
+    QTest::newRow("60") << 60 << "1 : 00";
+    QTest::newRow("61") << 61 << "1 : 01";
+    QTest::newRow("600") << 600 << "10 : 00";
+    QTest::newRow("3599") << 3599 << "59 : 59";
+}
+
+void TWindowTest::timerShowsStatistics()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    TWindow window;
+    SimulationState& state = *window.State;
+    // A run going for `seconds` and a half (clear of the whole-second edge).
+    state.Running = true;
+    state.StartTime = NowInDays() - (seconds + 0.5) / 86400;
+    state.CycleCount = 1234567;
+    state.LastCycleCount = 1000;
+    state.CollisionCount = int64_t{5000000000};
+
+    window.Form->Timer1Timer();
+    state.Running = false;
+    QCOMPARE(window.Form->Edit10->text(), text);
+    QCOMPARE(state.ElapsedSeconds, seconds);
+    QCOMPARE(Text(window.Form->Edit3), std::string("1233567"));
+    QCOMPARE(state.LastCycleCount, 1234567);
+    QCOMPARE(Text(window.Form->Edit4), std::string("5000000000"));
+}
+
+void TWindowTest::timerDoesNothingWhileIdle()
+{
+    TWindow window;
+    SimulationState& state = *window.State;
+    state.StartTime = NowInDays() - 100.0 / 86400;
+    state.CycleCount = 500;
+    window.Form->Timer1Timer();
+    QCOMPARE(Text(window.Form->Edit10), std::string("0"));
+    QCOMPARE(Text(window.Form->Edit3), std::string("0"));
+    QCOMPARE(state.LastCycleCount, 0);
+    QCOMPARE(state.ElapsedSeconds, 0);
+
+    QCOMPARE(ElapsedSeconds(0, 1e9), std::numeric_limits<int32_t>::max());
+    QCOMPARE(ElapsedSeconds(1e9, 0), std::numeric_limits<int32_t>::min());
+    QCOMPARE(ElapsedSeconds(1.0, 1.0 + 1.5 / 86400), 1);
+}
+
+void TWindowTest::decimalSeparatorFollowsLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TWindow window;
+    QCOMPARE(Text(window.Form->Edit5), std::string("0,01"));
+    QCOMPARE(Text(window.Form->Edit6), std::string("0,002"));
+    QCOMPARE(Text(window.Form->Edit7), std::string("20000"));
+    QCOMPARE(Text(window.Form->Edit2), std::string("20500"));
+    window.Form->Edit5->setText(QStringLiteral("0,02"));
+    window.Form->Button4Click();
+    QCOMPARE(window.State->Diameter, 0.02);
+    window.Form->Button3Click();
+    QCOMPARE(ReadFile(SettingsPath()), QByteArray("20000\r\n0,02\r\n0,002\r\n500\r\n1\r\n"));
+}
+
+void TWindowTest::helpAndLinksOpenTheirPages()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
+    TWindow window;
+    TForm1& form = *window.Form;
+
+    QTest::mouseClick(form.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(form.Label11, Qt::LeftButton);
+    QTest::mouseClick(form.Label19, Qt::LeftButton);
+    QTest::mouseClick(form.Label11, Qt::RightButton); // no click
+    QCOMPARE(OpenedUrls, (QList<QUrl>{HelpPageUrl(), ProjectPageUrl(), MakerPageUrl()}));
+    QCOMPARE(HelpPageUrl().path(), QStringLiteral("/software.htm"));
+    QCOMPARE(HelpPageUrl().host(), ProjectPageUrl().host());
+    for (const QUrl& page : OpenedUrls)
+        QCOMPARE(page.scheme(), QStringLiteral("https"));
+
+    // Opening a page does not stop a run.
+    UseSmallScene(window);
+    OpenedUrls.clear();
+    bool stillRunning = false;
+    When(
+        &form, [&window] { return window.State->CycleCount >= 11; },
+        [&]
+        {
+            QTest::mouseClick(form.SpeedButton6, Qt::LeftButton);
+            stillRunning = window.State->Running;
+            window.State->Running = false;
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(stillRunning);
+    QCOMPARE(OpenedUrls, QList<QUrl>{HelpPageUrl()});
+}
+
+void TWindowTest::noDocumentsFolderShowsErrorAndEnds()
+{
+    // A desktop whose documents folder is set to nothing has none.
+    QDir().mkpath(TestHome + QStringLiteral("/.config"));
+    QFile dirs(TestHome + QStringLiteral("/.config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\n");
+    dirs.close();
+
+    QString message;
+    bool critical = false;
+    QObject context;
+    Answer<QMessageBox>(&context,
+                        [&](QMessageBox* box)
+                        {
+                            message = box->text();
+                            critical = box->icon() == QMessageBox::Critical;
+                            box->accept();
+                        });
+    TWindow window;
+    QCOMPARE(message,
+             QStringLiteral("Please run the application under Windows XP, Vista, 7 or 8!"));
+    QVERIFY(critical);
+    QVERIFY(window.Form->ApplicationEndRequested());
+    QVERIFY(window.State->DataFolder.empty());
+    // Nothing after the check ran: no defaults, no scene.
+    QCOMPARE(Text(window.Form->Edit2), std::string("0"));
+    QCOMPARE(window.State->FreeCount, 0);
+    QCOMPARE(window.State->FieldWidth, 0);
+}
+
+void TWindowTest::closeRequestDuringRunEndsRun()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int32_t cyclesAtClose = -1;
+    When(
+        &form, [&window] { return window.State->CycleCount >= 21; },
+        [&]
+        {
+            cyclesAtClose = window.State->CycleCount;
+            form.close();
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(window.State->CycleCount, cyclesAtClose);
+    QVERIFY(!window.State->Running);
+    QVERIFY(form.isHidden());
+    QVERIFY(form.ApplicationEndRequested());
+    QVERIFY(!QFile::exists(SettingsPath())); // only Exit saves
+}
+
+void TWindowTest::closeRequestDuringRunEndsProgram()
+{
+    // As in the program: the run is started from the event loop, the desktop
+    // closes the window while it goes, and the event loop must end with it.
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    bool runReturned = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, &form,
+                       [&]
+                       {
+                           form.Button1Click();
+                           runReturned = true;
+                       });
+    When(
+        &form, [&window] { return window.State->CycleCount >= 21; }, [&form] { form.close(); });
+    QTimer::singleShot(30000, &form,
+                       [&]
+                       {
+                           timedOut = true;
+                           window.State->Running = false;
+                           QCoreApplication::exit(2);
+                       });
+    const int result = QApplication::exec();
+
+    QVERIFY(!timedOut);
+    QCOMPARE(result, 0);
+    QVERIFY(runReturned);
+    QVERIFY(!window.State->Running);
+    QVERIFY(form.isHidden());
+    QVERIFY(!QFile::exists(SettingsPath()));
+}
+
+void TWindowTest::applicationIconHasItsSizes()
+{
+    const QIcon icon = ApplicationIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 32, 48, 256})
+        QVERIFY(sizes.contains(QSize(size, size)));
+    // Discs on a transparent ground: the corner is clear, the middle of the
+    // upper left disc is not.
+    const QImage large = icon.pixmap(256).toImage();
+    QCOMPARE(large.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(large.pixelColor(64, 64).alpha(), 255);
+}
+
+int main(int argc, char** argv)
+{
+    // A home of our own before Qt reads the environment: the documents folder
+    // is then <home>/Documents. The C locale keeps "." as decimal separator.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    TestHome = home.path();
+    qputenv("HOME", TestHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (TestHome + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (TestHome + QStringLiteral("/.local/share")).toUtf8());
+    QDir().mkpath(TestHome + QStringLiteral("/runtime"));
+    QFile::setPermissions(TestHome + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (TestHome + QStringLiteral("/runtime")).toUtf8());
+    qputenv("LC_ALL", "C.UTF-8");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    TWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"

@@ -1,0 +1,504 @@
+#include "ui/Unit1.h"
+
+#include "sim/clock.h"
+#include "sim/engine.h"
+#include "sim/scene.h"
+#include "sim/text.h"
+#include "store/data_folder.h"
+#include "store/settings.h"
+#include "ui/edit_fields.h"
+#include "ui/elapsed_time.h"
+#include "ui/label_control.h"
+#include "ui/picture_control.h"
+#include "ui/picture_files.h"
+#include "ui/pictures/pictures.h"
+#include "ui/web_addresses.h"
+#include "ui/window_style.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace orlith
+{
+namespace
+{
+
+// Width of the border around the client area, in the window's face colour.
+constexpr int InnerBorder = 1;
+// The client area as designed, before FormCreate fits it to the field.
+constexpr int DesignedClientWidth = 1217;
+constexpr int DesignedClientHeight = 999;
+// The field picture lies right of the panel.
+constexpr int FieldLeft = PanelWidth;
+
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 40;
+constexpr int EditLeft = 102;
+constexpr int EditWidth = 95;
+constexpr int EditHeight = 24;
+constexpr int LabelLeft = 20;
+constexpr int StatisticsTimerMilliseconds = 1000;
+constexpr int ResetPumps = 10;
+constexpr int ShotPumps = 10;
+constexpr auto ExitPause = std::chrono::milliseconds(10);
+
+// The designed size of a label is its text's size in the panel font; a
+// stand-in font may need more room, never less.
+void PlaceLabel(TLabel* label, int left, int top, int width, int height)
+{
+    const QSize needed = label->sizeHint();
+    label->setGeometry(left, top, std::max(width, needed.width()),
+                       std::max(height, needed.height()));
+}
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// Paths between Qt and the standard library, in the file system's encoding.
+std::filesystem::path ToPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+TForm1::TForm1(SimulationState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(state)
+{
+    setWindowTitle(QStringLiteral("Orlith - Particle Simulation 7.1"));
+    setFont(FormFont());
+    CreateControls();
+    Fields = std::make_unique<TEditFields>(Edit5, Edit6, Edit9, Edit7, Edit2, Edit1, Edit4);
+    Renderer = std::make_unique<TFieldRenderer>(State, Image1->Picture(), part1->Picture(),
+                                                part2->Picture(), [this] { PumpEvents(); });
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls()
+{
+    ClientArea = new QWidget(this);
+    ClientArea->setGeometry(InnerBorder, InnerBorder, DesignedClientWidth, DesignedClientHeight);
+    TPictures pictures = MakePictures();
+
+    // The panel picture first, so that it lies beneath every panel control.
+    const auto picture =
+        [this](TRaster&& bitmap, int left, int top, int width, int height, bool visible)
+    {
+        auto* image = new TImage(ClientArea);
+        image->Picture() = std::move(bitmap);
+        image->setGeometry(left, top, width, height);
+        image->setVisible(visible);
+        return image;
+    };
+    Image3 = picture(std::move(pictures.Image3), 0, 0, PanelWidth, PanelHeight, true);
+    Image1 = picture(TRaster(), 191, 104, 633, 601, true);
+    Image2 = picture(std::move(pictures.Image2), 894, 40, 193, 129, false);
+    part1 = picture(std::move(pictures.part1), 846, 253, 116, 356, false);
+    part2 = picture(std::move(pictures.part2), 880, 364, 247, 597, false);
+    ch = picture(std::move(pictures.ch), 991, 815, ChoiceMarkSize, ChoiceMarkSize, false);
+    nch = picture(std::move(pictures.nch), 991, 836, ChoiceMarkSize, ChoiceMarkSize, false);
+    ch1 = picture(std::move(pictures.ch1), 20, 272, ChoiceMarkSize, ChoiceMarkSize, true);
+    ch2 = picture(std::move(pictures.ch2), 20, 297, ChoiceMarkSize, ChoiceMarkSize, true);
+    ch3 = picture(std::move(pictures.ch3), 20, 322, ChoiceMarkSize, ChoiceMarkSize, true);
+    ch4 = picture(std::move(pictures.ch4), 20, 347, ChoiceMarkSize, ChoiceMarkSize, true);
+
+    const auto button = [this](const QString& caption, int left, int top)
+    {
+        auto* speedButton = new QToolButton(ClientArea);
+        speedButton->setText(caption);
+        StyleButton(speedButton);
+        speedButton->setGeometry(left, top, ButtonWidth, ButtonHeight);
+        return speedButton;
+    };
+    SpeedButton1 = button(QStringLiteral("Start"), 20, 20);
+    SpeedButton2 = button(QStringLiteral("Stop"), 120, 20);
+    SpeedButton5 = button(QStringLiteral("Shot"), 20, 80);
+    SpeedButton6 = button(QStringLiteral("Help"), 120, 80);
+    SpeedButton3 = button(QStringLiteral("Reset"), 20, 140);
+    SpeedButton4 = button(QStringLiteral("Exit"), 120, 140);
+
+    const auto label =
+        [this](const QString& caption, TLabelLook look, int left, int top, int width, int height)
+    {
+        auto* panelLabel = new TLabel(caption, ClientArea);
+        StyleLabel(panelLabel, look);
+        PlaceLabel(panelLabel, left, top, width, height);
+        return panelLabel;
+    };
+    const auto fieldLabel = [&label](const QString& caption, int top, int width)
+    { return label(caption, TLabelLook::Field, LabelLeft, top, width, 18); };
+    const auto heading = [&label](const QString& caption, int left, int top, int width)
+    { return label(caption, TLabelLook::Heading, left, top, width, 21); };
+
+    Label8 = heading(QStringLiteral("Particle"), LabelLeft, 236, 51);
+    Label12 = label(QStringLiteral(u"Positron (e\u207A)"), TLabelLook::Field, 50, 270, 78, 18);
+    Label14 = label(QStringLiteral(u"Electron (e\u207B)"), TLabelLook::Field, 50, 295, 77, 18);
+    Label17 = label(QStringLiteral(u"Meson (\u03C1\u2070)"), TLabelLook::Field, 50, 320, 69, 18);
+    Label18 = label(QStringLiteral(u"Proton (p\u207A)"), TLabelLook::Field, 50, 345, 68, 18);
+    Label9 = heading(QStringLiteral("Granules"), LabelLeft, 415, 62);
+    Label2 = fieldLabel(QStringLiteral("Total"), 450, 30);
+    Label20 = fieldLabel(QStringLiteral("Free"), 480, 28);
+    Label7 = fieldLabel(QStringLiteral("Flux"), 510, 26);
+    Label5 = fieldLabel(QStringLiteral("Diameter"), 540, 58);
+    Label13 = heading(QStringLiteral("Data"), LabelLeft, 613, 32);
+    Label6 = fieldLabel(QStringLiteral("Step"), 648, 28);
+    Label1 = fieldLabel(QStringLiteral("Cycles"), 678, 39);
+    Label3 = fieldLabel(QStringLiteral("Speed"), 708, 39);
+    Label4 = fieldLabel(QStringLiteral("Collisions"), 738, 60);
+    Label10 = fieldLabel(QStringLiteral("Time (s)"), 768, 50);
+    Label15 = heading(QStringLiteral("Project:"), LabelLeft, 868, 54);
+    Label11 = label(QStringLiteral("Orlith"), TLabelLook::Link, 101, 868, 93, 21);
+    Label16 = heading(QStringLiteral("Coding:"), LabelLeft, 908, 53);
+    Label19 = label(QStringLiteral("Tandrel Com"), TLabelLook::Link, 101, 908, 99, 21);
+
+    const auto edit = [this](TEditLook look, int left, int top)
+    {
+        auto* box = new QLineEdit(QStringLiteral("0"), ClientArea);
+        StyleEdit(box, look);
+        box->setGeometry(left, top, EditWidth, EditHeight);
+        return box;
+    };
+    Edit2 = edit(TEditLook::Output, EditLeft, 447);
+    Edit7 = edit(TEditLook::Free, EditLeft, 477);
+    Edit9 = edit(TEditLook::Flux, EditLeft, 507);
+    Edit5 = edit(TEditLook::Parameter, EditLeft, 537);
+    Edit6 = edit(TEditLook::Parameter, EditLeft, 649);
+    Edit1 = edit(TEditLook::Output, EditLeft, 679);
+    Edit3 = edit(TEditLook::Output, EditLeft, 709);
+    Edit4 = edit(TEditLook::Output, EditLeft, 739);
+    Edit10 = edit(TEditLook::Output, EditLeft, 769);
+    // Edit8 is never shown: the initial focus rests with it, that is with no
+    // visible field, and the other boxes take the focus only when clicked.
+    Edit8 = edit(TEditLook::Output, 642, 637);
+    Edit8->hide();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::Button2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Button4Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::Button3Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    Label11->OnClick = [this] { Label11Click(); };
+    Label19->OnClick = [this] { Label19Click(); };
+    ch1->OnMouseUp = Label12->OnMouseUp = [this] { ch1MouseUp(); };
+    ch2->OnMouseUp = Label14->OnMouseUp = [this] { ch2MouseUp(); };
+    ch3->OnMouseUp = Label17->OnMouseUp = [this] { ch3MouseUp(); };
+    ch4->OnMouseUp = Label18->OnMouseUp = [this] { ch4MouseUp(); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(StatisticsTimerMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    // Qt's own dialog rather than the desktop's, so that it looks the same on
+    // every desktop and can be answered by the tests.
+    SaveDialog1 = new QFileDialog(this, QStringLiteral("Save picture"));
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    SaveDialog1->setSizeGripEnabled(true);
+}
+
+void TForm1::FormCreate()
+{
+    // Qt paints every widget through a back buffer, so the window is double
+    // buffered without being asked.
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!EnsureDataFolder(State, ToPath(documents)))
+    {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+                              QStringLiteral("Please run the application under Windows XP, "
+                                             "Vista, 7 or 8!"));
+        RequestApplicationEnd();
+        return;
+    }
+
+    State.FluxCount = 500;
+    State.FreeCount = 20000;
+    State.TotalCount = 20500;
+    Edit2->setText(ToQString(IntToText(State.TotalCount)));
+    Edit9->setText(ToQString(IntToText(State.FluxCount)));
+    Edit7->setText(ToQString(IntToText(State.FreeCount)));
+    State.Diameter = 0.01;
+    State.Step = State.Diameter / 5;
+    Edit5->setText(ToQString(FloatToText(State.Diameter, Fields->DecimalSeparator())));
+    Edit6->setText(ToQString(FloatToText(State.Step, Fields->DecimalSeparator())));
+
+    State.PositronChosen = true;
+    State.ElectronChosen = false;
+    State.MesonChosen = false;
+    State.ProtonChosen = false;
+    ShowChoiceMarks();
+    State.ParticleKind = KindPositron;
+
+    TSettings settings{.Free = Edit7->text().toStdString(),
+                       .Diameter = Edit5->text().toStdString(),
+                       .Step = Edit6->text().toStdString(),
+                       .Flux = Edit9->text().toStdString(),
+                       .PositronChosen = State.PositronChosen,
+                       .ElectronChosen = State.ElectronChosen,
+                       .MesonChosen = State.MesonChosen,
+                       .ProtonChosen = State.ProtonChosen};
+    const bool choiceLoaded = LoadSettings(State.DataFolder, settings);
+    Edit7->setText(ToQString(settings.Free));
+    Edit5->setText(ToQString(settings.Diameter));
+    Edit6->setText(ToQString(settings.Step));
+    Edit9->setText(ToQString(settings.Flux));
+    if (choiceLoaded)
+    {
+        State.PositronChosen = settings.PositronChosen;
+        State.ElectronChosen = settings.ElectronChosen;
+        State.MesonChosen = settings.MesonChosen;
+        State.ProtonChosen = settings.ProtonChosen;
+        ShowChoiceMarks();
+    }
+
+    State.Running = false;
+    // The world constants, with the grid sizes and PiSquared.
+    SetWorldConstants(State);
+    const auto seed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    State.Random.Seed(static_cast<uint64_t>(seed.count()), TRandom::ProgramStream);
+
+    Image1->setGeometry(FieldLeft, 0, State.FieldWidth, State.FieldHeight);
+    // The black source picture cut to the field's size.
+    Image1->Picture() = TRaster(State.FieldWidth, State.FieldHeight);
+    Image1->Picture().Draw(0, 0, Image2->Picture());
+
+    const QSize client(Image1->x() + State.FieldWidth, State.FieldHeight);
+    ClientArea->resize(client);
+    setFixedSize(client + QSize(2 * InnerBorder, 2 * InnerBorder));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+
+    SetUpScene(State, *Fields, WindowSceneHooks());
+    RedrawField();
+}
+
+SceneHooks TForm1::WindowSceneHooks()
+{
+    return SceneHooks{.Yield = [this] { PumpEvents(); },
+                      .Sprites =
+                          [this]
+                      {
+                          Renderer->PrepareSprites();
+                          Renderer->DrawBodySprites();
+                      }};
+}
+
+void TForm1::ShowChoiceMarks()
+{
+    ch1->SetPicture(State.PositronChosen ? ch->Picture() : nch->Picture());
+    ch2->SetPicture(State.ElectronChosen ? ch->Picture() : nch->Picture());
+    ch3->SetPicture(State.MesonChosen ? ch->Picture() : nch->Picture());
+    ch4->SetPicture(State.ProtonChosen ? ch->Picture() : nch->Picture());
+}
+
+void TForm1::Button1Click()
+{
+    Start(State, *this);
+}
+
+void TForm1::Button2Click()
+{
+    State.Running = false;
+}
+
+void TForm1::Button4Click()
+{
+    State.Running = false;
+    for (int i = 0; i < ResetPumps; ++i)
+        PumpEvents();
+    SetUpScene(State, *Fields, WindowSceneHooks());
+    Renderer->ClearField();
+    RedrawField();
+}
+
+void TForm1::Button3Click()
+{
+    State.Running = false;
+    PumpEvents();
+    std::this_thread::sleep_for(ExitPause);
+    // A settings file that cannot be written is passed over: the program ends
+    // as asked.
+    SaveSettings(State.DataFolder, TSettings{.Free = Edit7->text().toStdString(),
+                                             .Diameter = Edit5->text().toStdString(),
+                                             .Step = Edit6->text().toStdString(),
+                                             .Flux = Edit9->text().toStdString(),
+                                             .PositronChosen = State.PositronChosen,
+                                             .ElectronChosen = State.ElectronChosen,
+                                             .MesonChosen = State.MesonChosen,
+                                             .ProtonChosen = State.ProtonChosen});
+    RequestApplicationEnd();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    const bool wasRunning = State.Running;
+    State.Running = false;
+    for (int i = 0; i < ShotPumps; ++i)
+        PumpEvents();
+
+    SaveDialog1->setDirectory(FromPath(State.DataFolder));
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+    {
+        const QString file = SaveDialog1->selectedFiles().constFirst();
+        const TSaveResult saved = SaveBitmap(Image1->Picture(), ToPath(file));
+        if (!saved.Saved)
+        {
+            // The run stays stopped, so that the user sees what happened.
+            QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                                  QStringLiteral("The picture could not be saved as \"%1\": %2.")
+                                      .arg(QDir::toNativeSeparators(file), ToQString(saved.Error)));
+            return;
+        }
+    }
+    // Also after a cancelled dialog: the run goes on, its time counted afresh.
+    if (wasRunning)
+        Button1Click();
+}
+
+void TForm1::SpeedButton6Click()
+{
+    OpenWebPage(HelpPageUrl());
+}
+
+void TForm1::Label11Click()
+{
+    OpenWebPage(ProjectPageUrl());
+}
+
+void TForm1::Label19Click()
+{
+    OpenWebPage(MakerPageUrl());
+}
+
+void TForm1::OpenWebPage(const QUrl& address)
+{
+    // Whether the desktop could open it is not reported.
+    QDesktopServices::openUrl(address);
+    PumpEvents();
+}
+
+void TForm1::ch1MouseUp()
+{
+    ChooseParticle(&SimulationState::PositronChosen);
+}
+
+void TForm1::ch2MouseUp()
+{
+    ChooseParticle(&SimulationState::ElectronChosen);
+}
+
+void TForm1::ch3MouseUp()
+{
+    ChooseParticle(&SimulationState::MesonChosen);
+}
+
+void TForm1::ch4MouseUp()
+{
+    ChooseParticle(&SimulationState::ProtonChosen);
+}
+
+void TForm1::ChooseParticle(bool SimulationState::*flag)
+{
+    // The choice takes effect at the next scene setup; the scene and a run in
+    // progress stay as they are.
+    if (State.*flag)
+        return;
+    State.PositronChosen = false;
+    State.ElectronChosen = false;
+    State.MesonChosen = false;
+    State.ProtonChosen = false;
+    State.*flag = true;
+    ShowChoiceMarks();
+}
+
+void TForm1::Timer1Timer()
+{
+    if (!State.Running)
+        return;
+    Edit4->setText(ToQString(IntToText(State.CollisionCount)));
+    Edit3->setText(ToQString(IntToText(int64_t{State.CycleCount} - State.LastCycleCount)));
+    State.LastCycleCount = State.CycleCount;
+    State.ElapsedSeconds = ElapsedSeconds(State.StartTime, Now());
+    Edit10->setText(ToQString(ElapsedTimeText(State.ElapsedSeconds)));
+    PumpEvents();
+}
+
+void TForm1::RequestApplicationEnd()
+{
+    EndRequested = true;
+    // Ends the event loop once every handler on the stack has returned; before
+    // the loop has started this does nothing, and the program entry looks at
+    // ApplicationEndRequested instead.
+    QCoreApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The desktop may close the window (window manager, Alt+F4, logout) while
+    // a run is going, and the run loop sits on the stack beneath this event.
+    // Stopping the run lets that loop end when the pump returns; the window
+    // object stays alive until the event loop has ended. The settings are
+    // saved by Exit only.
+    State.Running = false;
+    event->accept();
+    RequestApplicationEnd();
+}
+
+void TForm1::RedrawField()
+{
+    Renderer->RedrawField();
+    Image1->update();
+}
+
+void TForm1::ShowCycleCount(int32_t count)
+{
+    Edit1->setText(ToQString(IntToText(count)));
+}
+
+void TForm1::PumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TForm1::Beep()
+{
+    QApplication::beep();
+}
+
+double TForm1::Now()
+{
+    return NowInDays();
+}
+
+} // namespace orlith

@@ -1,0 +1,153 @@
+#pragma once
+
+// The main window: the control panel on the left (buttons, particle choice,
+// parameter and statistics fields, links) and the field picture Image1 on the
+// right. It builds the scene, runs the cycle engine inside the Start handler,
+// loads the settings at creation and saves them on Exit.
+//
+// Everything runs on the one GUI thread. A run executes inside Button1Click
+// and lets the window's events run every tenth cycle (PumpEvents); the other
+// handlers then run nested inside that pump and stop the run by clearing
+// state.Running, which the engine tests when the pump returns.
+
+#include "sim/engine_host.h"
+#include "sim/scene.h"
+#include "sim/state.h"
+#include "ui/field_renderer.h"
+
+#include <QWidget>
+#include <memory>
+
+class QFileDialog;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+namespace orlith
+{
+
+class TEditFields;
+class TImage;
+class TLabel;
+
+class TForm1 final : public QWidget, private EngineHost
+{
+    Q_OBJECT
+
+  public:
+    // Creates the window and runs FormCreate: the data folder, the settings,
+    // the first scene. `state` is the program's one simulation state; it must
+    // outlive the window. The window is not shown yet.
+    explicit TForm1(SimulationState& state, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Whether the window has asked the application to end: FormCreate found no
+    // documents folder, Exit was pressed, or the desktop closed the window.
+    // The program entry does not start the event loop when creation asked.
+    bool ApplicationEndRequested() const { return EndRequested; }
+
+    // Event handlers, named after the controls that raise them.
+    void Button1Click();      // Start (SpeedButton1): runs the cycle engine
+    void Button2Click();      // Stop (SpeedButton2)
+    void Button4Click();      // Reset (SpeedButton3): stops and builds a new scene
+    void Button3Click();      // Exit (SpeedButton4): stops, saves settings, ends
+    void SpeedButton5Click(); // Shot: saves the field picture
+    void SpeedButton6Click(); // Help page
+    void Label11Click();      // project's web page
+    void Label19Click();      // maker's web page
+    void ch1MouseUp();        // positron (ch1, Label12)
+    void ch2MouseUp();        // electron (ch2, Label14)
+    void ch3MouseUp();        // meson (ch3, Label17)
+    void ch4MouseUp();        // proton (ch4, Label18)
+    void Timer1Timer();       // statistics, once a second during a run
+
+    // Shows the ticked mark in the choice picture of the chosen particle and
+    // the empty mark in the others.
+    void ShowChoiceMarks();
+
+    // Buttons.
+    QToolButton* SpeedButton1; // Start
+    QToolButton* SpeedButton2; // Stop
+    QToolButton* SpeedButton3; // Reset
+    QToolButton* SpeedButton4; // Exit
+    QToolButton* SpeedButton5; // Shot
+    QToolButton* SpeedButton6; // Help
+
+    // Fields.
+    QLineEdit* Edit1;  // Cycles
+    QLineEdit* Edit2;  // Total
+    QLineEdit* Edit3;  // Speed
+    QLineEdit* Edit4;  // Collisions
+    QLineEdit* Edit5;  // Diameter
+    QLineEdit* Edit6;  // Step
+    QLineEdit* Edit7;  // Free
+    QLineEdit* Edit8;  // hidden; never read or written
+    QLineEdit* Edit9;  // Flux
+    QLineEdit* Edit10; // Time (s)
+
+    // Labels: field captions, headings, particle names and links.
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label12;
+    TLabel* Label13;
+    TLabel* Label14;
+    TLabel* Label15;
+    TLabel* Label16;
+    TLabel* Label17;
+    TLabel* Label18;
+    TLabel* Label19;
+    TLabel* Label20;
+
+    // Pictures. Image1 shows the field; Image2, part1, part2, ch and nch are
+    // hidden stores; ch1..ch4 are the visible choice marks.
+    TImage* Image1;
+    TImage* Image2;
+    TImage* Image3;
+    TImage* part1;
+    TImage* part2;
+    TImage* ch;
+    TImage* nch;
+    TImage* ch1;
+    TImage* ch2;
+    TImage* ch3;
+    TImage* ch4;
+
+    QTimer* Timer1;
+    QFileDialog* SaveDialog1;
+
+  protected:
+    // A close request from the desktop ends the run and the program.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateControls();
+    void FormCreate();
+    void ChooseParticle(bool SimulationState::*flag);
+    void OpenWebPage(const QUrl& address);
+    void RequestApplicationEnd();
+    SceneHooks WindowSceneHooks();
+
+    // EngineHost.
+    void RedrawField() override;
+    void ShowCycleCount(int32_t count) override;
+    void PumpEvents() override;
+    void Beep() override;
+    double Now() override;
+
+    SimulationState& State;
+    QWidget* ClientArea; // the client area inside the 1-pixel border
+    std::unique_ptr<TEditFields> Fields;
+    std::unique_ptr<TFieldRenderer> Renderer;
+    bool EndRequested = false;
+};
+
+} // namespace orlith
