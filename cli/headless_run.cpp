@@ -12,10 +12,10 @@
 #include "cli/run_parameters.h"
 #include "cli/summary.h"
 #include "cli/time_series.h"
+#include "sim/clock.h"
 #include "ui/picture_files.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,15 +26,6 @@ namespace orlith
 {
 namespace
 {
-
-// A seed from the clock: nanoseconds since the epoch, cut to 53 bits so that
-// it survives JSON readers that hold numbers as doubles.
-uint64_t ClockSeed()
-{
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return static_cast<uint64_t>(nanoseconds.count()) & ((uint64_t{1} << 53) - 1);
-}
 
 // False, reported, when the picture could not be encoded.
 bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format)

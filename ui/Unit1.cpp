@@ -251,21 +251,11 @@ void TForm1::FormCreate()
     Edit5->setText(ToQString(FloatToText(State.Diameter, Fields->DecimalSeparator())));
     Edit6->setText(ToQString(FloatToText(State.Step, Fields->DecimalSeparator())));
 
-    State.PositronChosen = true;
-    State.ElectronChosen = false;
-    State.MesonChosen = false;
-    State.ProtonChosen = false;
+    orlith::ChooseParticle(State, KindPositron);
     ShowChoiceMarks();
     State.ParticleKind = KindPositron;
 
-    TSettings settings{.Free = Edit7->text().toStdString(),
-                       .Diameter = Edit5->text().toStdString(),
-                       .Step = Edit6->text().toStdString(),
-                       .Flux = Edit9->text().toStdString(),
-                       .PositronChosen = State.PositronChosen,
-                       .ElectronChosen = State.ElectronChosen,
-                       .MesonChosen = State.MesonChosen,
-                       .ProtonChosen = State.ProtonChosen};
+    TSettings settings = CurrentSettings();
     const bool choiceLoaded = LoadSettings(State.DataFolder, settings);
     Edit7->setText(ToQString(settings.Free));
     Edit5->setText(ToQString(settings.Diameter));
@@ -283,9 +273,7 @@ void TForm1::FormCreate()
     State.Running = false;
     // The world constants, with the grid sizes and PiSquared.
     SetWorldConstants(State);
-    const auto seed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    State.Random.Seed(static_cast<uint64_t>(seed.count()), TRandom::ProgramStream);
+    State.Random.Seed(ClockSeed(), TRandom::ProgramStream);
 
     Image1->setGeometry(FieldLeft, 0, State.FieldWidth, State.FieldHeight);
     // The black source picture cut to the field's size.
@@ -301,6 +289,18 @@ void TForm1::FormCreate()
 
     SetUpScene(State, *Fields, WindowSceneHooks());
     RedrawField();
+}
+
+TSettings TForm1::CurrentSettings() const
+{
+    return TSettings{.Free = Edit7->text().toStdString(),
+                     .Diameter = Edit5->text().toStdString(),
+                     .Step = Edit6->text().toStdString(),
+                     .Flux = Edit9->text().toStdString(),
+                     .PositronChosen = State.PositronChosen,
+                     .ElectronChosen = State.ElectronChosen,
+                     .MesonChosen = State.MesonChosen,
+                     .ProtonChosen = State.ProtonChosen};
 }
 
 SceneHooks TForm1::WindowSceneHooks()
@@ -349,14 +349,7 @@ void TForm1::Button3Click()
     std::this_thread::sleep_for(ExitPause);
     // A settings file that cannot be written is passed over: the program ends
     // as asked.
-    SaveSettings(State.DataFolder, TSettings{.Free = Edit7->text().toStdString(),
-                                             .Diameter = Edit5->text().toStdString(),
-                                             .Step = Edit6->text().toStdString(),
-                                             .Flux = Edit9->text().toStdString(),
-                                             .PositronChosen = State.PositronChosen,
-                                             .ElectronChosen = State.ElectronChosen,
-                                             .MesonChosen = State.MesonChosen,
-                                             .ProtonChosen = State.ProtonChosen});
+    SaveSettings(State.DataFolder, CurrentSettings());
     RequestApplicationEnd();
 }
 
@@ -410,25 +403,25 @@ void TForm1::OpenWebPage(const QUrl& address)
 
 void TForm1::ch1MouseUp()
 {
-    ChooseParticle(&SimulationState::PositronChosen);
+    ChooseFromMark(&SimulationState::PositronChosen);
 }
 
 void TForm1::ch2MouseUp()
 {
-    ChooseParticle(&SimulationState::ElectronChosen);
+    ChooseFromMark(&SimulationState::ElectronChosen);
 }
 
 void TForm1::ch3MouseUp()
 {
-    ChooseParticle(&SimulationState::MesonChosen);
+    ChooseFromMark(&SimulationState::MesonChosen);
 }
 
 void TForm1::ch4MouseUp()
 {
-    ChooseParticle(&SimulationState::ProtonChosen);
+    ChooseFromMark(&SimulationState::ProtonChosen);
 }
 
-void TForm1::ChooseParticle(bool SimulationState::*flag)
+void TForm1::ChooseFromMark(bool SimulationState::*flag)
 {
     // The choice takes effect at the next scene setup; the scene and a run in
     // progress stay as they are.

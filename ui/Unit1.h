@@ -13,6 +13,7 @@
 #include "sim/engine_host.h"
 #include "sim/scene.h"
 #include "sim/state.h"
+#include "store/settings.h"
 #include "ui/field_renderer.h"
 
 #include <QWidget>
@@ -131,7 +132,8 @@ class TForm1 final : public QWidget, private EngineHost
   private:
     void CreateControls();
     void FormCreate();
-    void ChooseParticle(bool SimulationState::*flag);
+    void ChooseFromMark(bool SimulationState::*flag);
+    TSettings CurrentSettings() const;
     void OpenWebPage(const QUrl& address);
     void RequestApplicationEnd();
     SceneHooks WindowSceneHooks();
