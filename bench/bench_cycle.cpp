@@ -7,10 +7,9 @@
 
 #include <atomic>
 #include <memory>
-#include <string>
 
 #include "sim/engine.h"
-#include "sim/scene.h"
+#include "tests/support/scenes.h"
 
 namespace
 {
@@ -19,28 +18,13 @@ using namespace orlith;
 
 constexpr int64_t RestoreEvery = 100;
 
-std::unique_ptr<SimulationState> BuildScene(uint8_t kind, int32_t free, int32_t flux)
-{
-    auto state = std::make_unique<SimulationState>();
-    state->Random.Seed(1, TRandom::ProgramStream);
-    SetWorldConstants(*state);
-    ChooseParticle(*state, kind);
-    PlainParameterFields fields;
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
-    fields.SetText(TParameterField::Free, std::to_string(free));
-    fields.SetText(TParameterField::Flux, std::to_string(flux));
-    SetUpScene(*state, fields);
-    return state;
-}
-
 // Arguments: particle kind, free granules, flux points.
 void BM_Cycle(benchmark::State& bench)
 {
     const auto kind = static_cast<uint8_t>(bench.range(0));
     const auto free = static_cast<int32_t>(bench.range(1));
     const auto flux = static_cast<int32_t>(bench.range(2));
-    const auto snapshot = BuildScene(kind, free, flux);
+    const auto snapshot = ProgramScene(kind, 1, free, flux);
     auto state = std::make_unique<SimulationState>(*snapshot);
 
     NullEngineHost host;

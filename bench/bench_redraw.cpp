@@ -3,13 +3,9 @@
 // another pixel between redraws (an erase and a draw per point, as after ten
 // cycles of a run); "still" redraws points that stayed on their pixels.
 
-#include "sim/scene.h"
-#include "ui/field_renderer.h"
-#include "ui/pictures/pictures.h"
+#include "tests/support/drawn_scene.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
-#include <vector>
 
 namespace
 {
@@ -21,44 +17,25 @@ constexpr int32_t Points = 50000;
 void BM_RedrawField(benchmark::State& bench)
 {
     const bool moved = bench.range(0) != 0;
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(1, TRandom::ProgramStream);
-    state->PositronChosen = true;
-    PlainParameterFields fields;
-    fields.SetText(TParameterField::Free, "49500");
-    fields.SetText(TParameterField::Flux, "500");
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
-
-    TPictures pictures = MakePictures();
-    TRaster field(1000, 1000);
-    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2);
-    SceneHooks hooks;
-    hooks.Sprites = [&]
-    {
-        renderer.PrepareSprites();
-        renderer.DrawBodySprites();
-    };
-    SetUpScene(*state, fields, hooks);
-    renderer.RedrawField();
+    DrawnScene scene(KindPositron, 1, 49500, 500);
+    SimulationState& state = *scene.State;
 
     // Ten cycles' worth of motion, about two pixels, back and forth.
-    double shift = 10 * state->Step;
+    double shift = 10 * state.Step;
     for (auto _ : bench)
     {
         if (moved)
         {
             bench.PauseTiming();
-            for (TGranule& point : state->GranulePool)
+            for (TGranule& point : state.GranulePool)
                 point.X += shift;
-            for (TGranule& point : state->FluxPool)
+            for (TGranule& point : state.FluxPool)
                 point.X += shift;
             shift = -shift;
             bench.ResumeTiming();
         }
-        renderer.RedrawField();
-        benchmark::DoNotOptimize(field.Data());
+        scene.Renderer.RedrawField();
+        benchmark::DoNotOptimize(scene.Field.Data());
     }
     bench.counters["per_point"] =
         benchmark::Counter(static_cast<double>(bench.iterations()) * Points,

@@ -2,9 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "sim/scene.h"
+#include "tests/support/scenes.h"
 
 namespace
 {
@@ -12,19 +11,11 @@ namespace
 void BM_SetUpScene(benchmark::State& bench)
 {
     using namespace orlith;
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(1, TRandom::ProgramStream);
-    const auto kind = static_cast<uint8_t>(bench.range(0));
-    ChooseParticle(*state, kind);
-
-    PlainParameterFields fields;
+    const auto state = StartUp(static_cast<uint8_t>(bench.range(0)), 1);
+    // The setup writes back the same texts, so one set serves every repetition.
+    PlainParameterFields fields = SceneTexts(49000, 1000);
     for (auto _ : bench)
     {
-        fields.SetText(TParameterField::Free, "49000");
-        fields.SetText(TParameterField::Flux, "1000");
-        fields.SetText(TParameterField::Diameter, "0.01");
-        fields.SetText(TParameterField::Step, "0.002");
         SetUpScene(*state, fields);
         benchmark::DoNotOptimize(state->GranulePool.data());
     }

@@ -10,10 +10,10 @@
 // paints, but nothing reaches a screen.
 
 #include "sim/engine.h"
-#include "sim/scene.h"
+#include "tests/support/drawn_scene.h"
+#include "tests/support/scenes.h"
 #include "ui/Unit1.h"
 #include "ui/field_renderer.h"
-#include "ui/pictures/pictures.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,21 +28,8 @@ namespace
 using namespace orlith;
 
 constexpr int64_t CyclesPerRun = 1000;
-
-std::unique_ptr<SimulationState> DefaultPositronScene()
-{
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(1, TRandom::ProgramStream);
-    state->PositronChosen = true;
-    PlainParameterFields fields;
-    fields.SetText(TParameterField::Free, "20000");
-    fields.SetText(TParameterField::Flux, "500");
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
-    SetUpScene(*state, fields);
-    return state;
-}
+constexpr int32_t DefaultFree = 20000;
+constexpr int32_t DefaultFlux = 500;
 
 // The headless tool's way of running: the renderer draws into a raster in
 // memory every tenth cycle; nothing is shown or pumped.
@@ -68,7 +55,7 @@ void ReportCycles(benchmark::State& bench, int64_t cycles)
 
 void BM_HeadlessRun(benchmark::State& bench)
 {
-    const auto state = DefaultPositronScene();
+    const auto state = ProgramScene(KindPositron, 1, DefaultFree, DefaultFlux);
     NullEngineHost host;
     const std::atomic<bool> stop{false};
     int64_t cycles = 0;
@@ -80,17 +67,12 @@ BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseReal
 
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
-    const auto state = DefaultPositronScene();
-    TPictures pictures = MakePictures();
-    TRaster field(1000, 1000);
-    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2);
-    renderer.PrepareSprites();
-    renderer.DrawBodySprites();
-    TRenderingHost host(renderer);
+    DrawnScene scene(KindPositron, 1, DefaultFree, DefaultFlux);
+    TRenderingHost host(scene.Renderer);
     const std::atomic<bool> stop{false};
     int64_t cycles = 0;
     for (auto _ : bench)
-        cycles += RunCycles(*state, host, CyclesPerRun, stop);
+        cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
 BENCHMARK(BM_HeadlessRunDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -1,10 +1,8 @@
-#include "sim/scene.h"
 #include "sim/state.h"
+#include "tests/support/scenes.h"
 #include "tool_test.h"
 
 #include <cstdlib>
-#include <memory>
-#include <numeric>
 
 namespace orlith::test
 {
@@ -42,24 +40,6 @@ std::size_t SignificantDigits(const std::string& text)
 class CliDump : public ToolTest
 {
   protected:
-    // The scene that the tool must build for these texts and seed, built here
-    // with the simulation core itself.
-    std::unique_ptr<SimulationState> ExpectedScene(uint8_t kind, const std::string& free,
-                                                   const std::string& flux, uint64_t seed)
-    {
-        auto state = std::make_unique<SimulationState>();
-        SetWorldConstants(*state);
-        state->Random.Seed(seed, TRandom::ProgramStream);
-        ChooseParticle(*state, kind);
-        PlainParameterFields fields('.');
-        fields.SetText(TParameterField::Free, free);
-        fields.SetText(TParameterField::Flux, flux);
-        fields.SetText(TParameterField::Diameter, "0.01");
-        fields.SetText(TParameterField::Step, "0.002");
-        SetUpScene(*state, fields);
-        return state;
-    }
-
     // Runs the tool and returns its dump.
     std::string Dump(std::vector<std::string> arguments, const std::string& name = "dump.csv")
     {
@@ -72,7 +52,8 @@ class CliDump : public ToolTest
 
 TEST_F(CliDump, WithoutCyclesHoldsTheInitialSceneExactly)
 {
-    const auto expected = ExpectedScene(KindProton, "3000", "300", 99);
+    // The scene the tool must build, built here with the simulation core.
+    const auto expected = ProgramScene(KindProton, 99, 3000, 300);
     const std::vector<std::string> lines =
         Lines(Dump({"--particle", "proton", "--free", "3000", "--flux", "300", "--seed", "99",
                     "--cycles", "0"}));

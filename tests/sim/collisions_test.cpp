@@ -4,37 +4,15 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 #include "sim/angles.h"
 #include "sim/bodies.h"
+#include "tests/support/scenes.h"
 
 namespace orlith
 {
 namespace
 {
-
-// The world constants, Step 0.002 and the bodies of `kind`, no points.
-std::unique_ptr<SimulationState> BodiesOf(uint8_t kind)
-{
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Diameter = 0.01;
-    state->Step = 0.002;
-    state->ParticleKind = kind;
-    LayOutBodies(*state, kind);
-    return state;
-}
-
-TGranule PointAt(double x, double y, double heading, int32_t contact = ContactFree)
-{
-    TGranule point{};
-    point.X = x;
-    point.Y = y;
-    point.Heading = heading;
-    point.Contact = contact;
-    return point;
-}
 
 struct AngleCase
 {
@@ -115,7 +93,7 @@ TEST(LensContactTest, WorkedCases)
     for (const LensContactCase& c : cases)
     {
         SCOPED_TRACE(c.What);
-        auto state = BodiesOf(c.Kind);
+        auto state = BodiesOnly(c.Kind);
         const TLens lens = c.Lens == 1 ? Lens1(*state) : Lens2(*state);
         TGranule point = PointAt(c.X, c.Y, c.Heading);
         LensContact(*state, point, lens);
@@ -129,7 +107,7 @@ TEST(LensContactTest, WorkedCases)
 
 TEST(LensContactTest, PointInsideTheLensIsCountedEveryTime)
 {
-    auto state = BodiesOf(KindPositron);
+    auto state = BodiesOnly(KindPositron);
     TGranule point = PointAt(5.3, 5.0, 2.0);
     for (int call = 0; call < 3; ++call)
         LensContact(*state, point, Lens1(*state));
@@ -175,7 +153,7 @@ TEST(ReleaseTest, ReleasesOnlyItsOwnCodeOutsideBothZones)
     for (const ReleaseCase& c : cases)
     {
         SCOPED_TRACE(c.What);
-        auto state = BodiesOf(c.Kind);
+        auto state = BodiesOnly(c.Kind);
         TGranule point = PointAt(c.X, c.Y, 1.25, c.Contact);
         if (c.Body == 2)
             CaveRelease(*state, point);
@@ -218,7 +196,7 @@ TEST(CaveContactTest, WorkedCases)
     for (const CaveContactCase& c : cases)
     {
         SCOPED_TRACE(c.What);
-        auto state = BodiesOf(KindElectron);
+        auto state = BodiesOnly(KindElectron);
         TGranule point = PointAt(c.X, c.Y, c.Heading);
         CaveContact(*state, point);
         EXPECT_NEAR(point.Heading, c.ExpectedHeading, 1e-12);
@@ -229,7 +207,7 @@ TEST(CaveContactTest, WorkedCases)
 
 TEST(CaveContactTest, FlatEdgeReflectionStaysNegative)
 {
-    auto state = BodiesOf(KindElectron);
+    auto state = BodiesOnly(KindElectron);
     TGranule point = PointAt(4.5, 7.999, 3 * Pi / 2 + 0.3);
     CaveContact(*state, point);
     EXPECT_LT(point.Heading, 0);
@@ -249,7 +227,7 @@ TEST(CollisionCountTest, CountsPastThe32BitRangeAndWrapsOnlyAtThe64BitEnd)
     };
     for (const Case& c : cases)
     {
-        auto state = BodiesOf(KindPositron);
+        auto state = BodiesOnly(KindPositron);
         state->CollisionCount = c.Before;
         TGranule point = PointAt(5.601, 5.0, 3 * Pi / 2);
         LensContact(*state, point, Lens1(*state));

@@ -9,13 +9,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "sim/angles.h"
 #include "sim/bodies.h"
 #include "sim/cycle.h"
 #include "sim/scene.h"
+#include "tests/support/scenes.h"
 
 namespace orlith
 {
@@ -100,50 +100,9 @@ uint64_t HashRun(const SimulationState& state)
     return hash;
 }
 
-// A scene built the way the programs build it, with Diameter 0.01 and Step
-// 0.002.
-std::unique_ptr<SimulationState> Scene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux)
-{
-    auto state = std::make_unique<SimulationState>();
-    state->Random.Seed(seed, TRandom::ProgramStream);
-    SetWorldConstants(*state);
-    ChooseParticle(*state, kind);
-    PlainParameterFields fields;
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
-    fields.SetText(TParameterField::Free, std::to_string(free));
-    fields.SetText(TParameterField::Flux, std::to_string(flux));
-    SetUpScene(*state, fields);
-    return state;
-}
-
-// The bodies of `kind`, Diameter 0.01, Step 0.002 and no points: tests place
-// the points themselves.
-std::unique_ptr<SimulationState> EmptyWorld(uint8_t kind)
-{
-    auto state = std::make_unique<SimulationState>();
-    state->Random.Seed(1, TRandom::ProgramStream);
-    SetWorldConstants(*state);
-    state->Diameter = 0.01;
-    state->Step = 0.002;
-    state->ParticleKind = kind;
-    LayOutBodies(*state, kind);
-    return state;
-}
-
-TGranule PointAt(double x, double y, double heading, int32_t contact = ContactFree)
-{
-    TGranule point{};
-    point.X = x;
-    point.Y = y;
-    point.Heading = heading;
-    point.Contact = contact;
-    return point;
-}
-
 TEST(StartTest, WhileRunningChangesNothing)
 {
-    auto state = Scene(KindPositron, 3, 1000, 100);
+    auto state = ProgramScene(KindPositron, 3, 1000, 100);
     state->Running = true;
     state->StartTime = 5;
     const uint64_t before = HashRun(*state);
@@ -157,7 +116,7 @@ TEST(StartTest, WhileRunningChangesNothing)
 
 TEST(StartTest, WithNoPointsBeepsOnceAndKeepsStartTime)
 {
-    auto state = EmptyWorld(KindPositron);
+    auto state = BodiesOnly(KindPositron);
     state->StartTime = 3.5;
     RecordingHost host(*state);
     Start(*state, host);
@@ -169,7 +128,7 @@ TEST(StartTest, WithNoPointsBeepsOnceAndKeepsStartTime)
 
 TEST(StartTest, RedrawsShowsAndPumpsEveryTenthCycleUntilStopped)
 {
-    auto state = Scene(KindProton, 4, 1000, 100);
+    auto state = ProgramScene(KindProton, 4, 1000, 100);
     RecordingHost host(*state);
     host.Script = {{}, {}, [&] { state->Running = false; }};
     Start(*state, host);
@@ -192,7 +151,7 @@ TEST(StartTest, StopThenStartContinuesTheRun)
     {
         SCOPED_TRACE(int{kind});
         // Stopped at count 11 and started again, up to count 21 ...
-        auto resumed = Scene(kind, 9, 2000, 300);
+        auto resumed = ProgramScene(kind, 9, 2000, 300);
         RecordingHost host(*resumed);
         host.Script = {{}, [&] { resumed->Running = false; }};
         Start(*resumed, host);
@@ -210,7 +169,7 @@ TEST(StartTest, StopThenStartContinuesTheRun)
         EXPECT_GE(resumed->CollisionCount, collisionsAtStop);
 
         // ... is the same as one run to count 21.
-        auto straight = Scene(kind, 9, 2000, 300);
+        auto straight = ProgramScene(kind, 9, 2000, 300);
         RecordingHost straightHost(*straight);
         straightHost.Script = {{}, {}, [&] { straight->Running = false; }};
         Start(*straight, straightHost);
@@ -221,7 +180,7 @@ TEST(StartTest, StopThenStartContinuesTheRun)
 
 TEST(StartTest, NestedStartIsRefusedWhileRunningAndRunsOnceStopped)
 {
-    auto state = Scene(KindElectron, 5, 1000, 100);
+    auto state = ProgramScene(KindElectron, 5, 1000, 100);
     RecordingHost host(*state);
     int32_t countAfterRefusedStart = -1;
     host.Script = {
@@ -251,7 +210,7 @@ TEST(StartTest, NestedStartIsRefusedWhileRunningAndRunsOnceStopped)
 
 TEST(StartTest, SceneRebuiltDuringThePumpIsLeftUntouched)
 {
-    auto state = Scene(KindMeson, 6, 1000, 200);
+    auto state = ProgramScene(KindMeson, 6, 1000, 200);
     RecordingHost host(*state);
     uint64_t rebuilt = 0;
     host.Script = {[&] {
@@ -272,7 +231,7 @@ TEST(CycleCountTest, WrapsToZeroAfterTheLargestCount)
 {
     // 2147483641 ends in 1: that cycle redraws; the count then runs to
     // 2147483647, wraps to 0 without being shown, and 1 is shown next.
-    auto state = Scene(KindPositron, 2, 1000, 0);
+    auto state = ProgramScene(KindPositron, 2, 1000, 0);
     state->CycleCount = std::numeric_limits<int32_t>::max() - 6;
     RecordingHost host(*state);
     const std::atomic<bool> noStop{false};
@@ -292,7 +251,7 @@ TEST(CycleCountTest, WrapsToZeroAfterTheLargestCount)
 // collision test captures it.
 std::unique_ptr<SimulationState> PointsAtTheLens()
 {
-    auto state = EmptyWorld(KindPositron);
+    auto state = BodiesOnly(KindPositron);
     state->FluxCount = 3;
     state->FreeCount = 4;
     for (std::size_t i = 0; i < 3; ++i)
@@ -346,7 +305,7 @@ TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
 
 TEST(CycleTest, StopAfterAGranuleMoveComesAfterItsWallReentry)
 {
-    auto state = EmptyWorld(KindPositron);
+    auto state = BodiesOnly(KindPositron);
     state->FreeCount = 2;
     state->GranulePool[0] = PointAt(0.008, 5.0, 3 * Pi / 2); // moves to 0.006
     state->GranulePool[1] = PointAt(0.008, 5.0, 3 * Pi / 2);
@@ -363,7 +322,7 @@ TEST(CycleTest, TestsRunningAfterEveryMoveAndBeforeEveryCollisionTest)
     for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
     {
         SCOPED_TRACE(int{kind});
-        auto state = Scene(kind, 8, 1200, 300);
+        auto state = ProgramScene(kind, 8, 1200, 300);
         state->Running = true;
         NullEngineHost host;
         int tests = 0;
@@ -406,7 +365,7 @@ TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
     for (const WallCase& c : cases)
     {
         SCOPED_TRACE(c.What);
-        auto state = EmptyWorld(KindPositron);
+        auto state = BodiesOnly(KindPositron);
         TGranule granule = PointAt(c.X, c.Y, 4.0, ContactLens1);
         granule.VX = 0.25;
         granule.VY = 0.5;
@@ -415,7 +374,7 @@ TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
         if (c.Wall != '-')
         {
             // The one draw the re-entry makes, taken from a copy of the source.
-            auto copy = EmptyWorld(KindPositron);
+            auto copy = BodiesOnly(KindPositron);
             copy->Random = state->Random;
             drawn = RandomCoordinate(*copy);
             expectedRandom = copy->Random;
@@ -442,7 +401,7 @@ TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
 
 TEST(WallTest, GranuleMovedPastTheLeftWallReentersInTheSameCycle)
 {
-    auto state = EmptyWorld(KindPositron);
+    auto state = BodiesOnly(KindPositron);
     state->FreeCount = 1;
     state->GranulePool[0] = PointAt(0.008, 5.0, 3 * Pi / 2); // moves to 0.006
     NullEngineHost host;
@@ -455,7 +414,7 @@ TEST(WallTest, GranuleMovedPastTheLeftWallReentersInTheSameCycle)
 
 TEST(WallTest, FluxPointsHaveNoWalls)
 {
-    auto state = EmptyWorld(KindElectron);
+    auto state = BodiesOnly(KindElectron);
     state->FluxCount = 1;
     state->FluxPool[0] = PointAt(9.999, 5.0, Pi / 2);
     NullEngineHost host;
@@ -485,7 +444,7 @@ TEST(DispatchTest, FluxPointsCollideOnlyForPositronAndElectron)
     for (const FluxCase& c : cases)
     {
         SCOPED_TRACE(int{c.Kind});
-        auto state = EmptyWorld(c.Kind);
+        auto state = BodiesOnly(c.Kind);
         state->FluxCount = 1;
         state->FreeCount = 1;
         state->FluxPool[0] = PointAt(c.X, 5.0, c.Heading);
@@ -539,7 +498,7 @@ TEST(DispatchTest, ChoosesContactOrReleaseByTheContactBeforeTheCycle)
     for (const DispatchCase& c : cases)
     {
         SCOPED_TRACE(c.What);
-        auto state = EmptyWorld(c.Kind);
+        auto state = BodiesOnly(c.Kind);
         TGranule point = PointAt(c.X, 5.0, c.Heading, c.Contact);
         ApplyCollisionRules(*state, point);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
@@ -550,7 +509,7 @@ TEST(DispatchTest, ChoosesContactOrReleaseByTheContactBeforeTheCycle)
 
 TEST(RunCyclesTest, StopsBetweenCyclesWhenAskedOrStopped)
 {
-    auto state = Scene(KindPositron, 11, 1000, 100);
+    auto state = ProgramScene(KindPositron, 11, 1000, 100);
     RecordingHost host(*state);
     std::atomic<bool> stop{false};
     host.Script = {[&] { stop = true; }};
@@ -574,7 +533,7 @@ TEST(RunCyclesTest, StopsBetweenCyclesWhenAskedOrStopped)
 
 TEST(RunCyclesTest, RefusedWhileRunning)
 {
-    auto state = Scene(KindPositron, 12, 1000, 100);
+    auto state = ProgramScene(KindPositron, 12, 1000, 100);
     state->Running = true;
     NullEngineHost host;
     const std::atomic<bool> noStop{false};
@@ -589,7 +548,7 @@ TEST(ReproducibilityTest, SameSeedAndParametersGiveTheSameStateAfter500Cycles)
     {
         SCOPED_TRACE(int{kind});
         const auto run = [kind](uint64_t seed) {
-            auto state = Scene(kind, seed, 3000, 500);
+            auto state = ProgramScene(kind, seed, 3000, 500);
             NullEngineHost host;
             const std::atomic<bool> noStop{false};
             EXPECT_EQ(RunCycles(*state, host, 500, noStop), 500);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/bodies.h"
+#include "tests/support/scenes.h"
 
 namespace orlith
 {
@@ -298,7 +299,7 @@ struct GoldenCase
     uint64_t hash;
 };
 
-class GoldenSceneTest : public SceneTest, public testing::WithParamInterface<GoldenCase>
+class GoldenSceneTest : public testing::TestWithParam<GoldenCase>
 {
 };
 
@@ -306,8 +307,7 @@ class GoldenSceneTest : public SceneTest, public testing::WithParamInterface<Gol
 // changes these hashes. Update them only for a deliberate change of results.
 TEST_P(GoldenSceneTest, InitialSceneIsReproducible)
 {
-    ChooseParticle(*state, GetParam().kind);
-    SetUpScene(*state, fields);
+    const auto state = ProgramScene(GetParam().kind, TestSeed, 20000, 500);
     EXPECT_EQ(SceneHash(*state), GetParam().hash) << std::hex << SceneHash(*state);
 }
 

@@ -2,12 +2,11 @@
 // a black field from Image2, the scene setup stamping the sprites through its
 // hook, then one redraw.
 
-#include "sim/scene.h"
+#include "tests/support/drawn_scene.h"
 #include "ui/field_renderer.h"
 #include "ui/pictures/pictures.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace orlith
 {
@@ -18,29 +17,11 @@ constexpr TColor Granule139{139, 139, 172};
 
 TEST(DefaultSceneTest, PositronSceneShowsGranulesFluxAndTheLens)
 {
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(42, TRandom::ProgramStream);
-    state->PositronChosen = true;
-    state->ParticleKind = KindPositron;
-    PlainParameterFields fields;
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
-    fields.SetText(TParameterField::Flux, "500");
-    fields.SetText(TParameterField::Free, "20000");
-
-    TPictures pictures = MakePictures();
-    TRaster field(1000, 1000, {9, 9, 9});
-    field.Draw(0, 0, pictures.Image2);
-    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2);
-    SceneHooks hooks;
-    hooks.Sprites = [&]
-    {
-        renderer.PrepareSprites();
-        renderer.DrawBodySprites();
-    };
-    SetUpScene(*state, fields, hooks);
-    renderer.RedrawField();
+    // The field starts grey, so that the black expected wherever no point or
+    // sprite lies shows that Image2 blackened it.
+    const DrawnScene scene(KindPositron, 42, 20000, 500, TColor{9, 9, 9});
+    const auto& state = scene.State;
+    const TRaster& field = scene.Field;
 
     // The same picture put together plainly: points in pool order, flux over
     // granules, the lens over both, black elsewhere.
@@ -59,7 +40,7 @@ TEST(DefaultSceneTest, PositronSceneShowsGranulesFluxAndTheLens)
         expected.SetPixel(p.PixX, 999 - p.PixY, FluxColor);
         fluxInside += expected.Contains(p.PixX, 999 - p.PixY) ? 1 : 0;
     }
-    const TRaster& lens = pictures.part1;
+    const TRaster& lens = scene.Pictures.part1;
     for (int32_t y = 0; y < lens.Height(); ++y)
         for (int32_t x = 0; x < lens.Width(); ++x)
             if (lens.Pixel(x, y) != ColorBlack)
