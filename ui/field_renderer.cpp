@@ -16,11 +16,22 @@ constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 // Truncation toward zero. A value beyond the 32-bit range saturates, and one
 // that is not a number goes to the lowest value: such a point lies far off the
 // picture either way, and the conversion stays defined.
+//
+// A plain conversion of a long double switches the x87 rounding mode twice,
+// which stalls the pipeline and made the projection most of a redraw's cost.
+// Instead the value is truncated through double and then corrected: rounding
+// to double can carry a value just short of an integer onto it (194.999...
+// becomes 195), and then the result steps back by one toward zero.
 int32_t TruncToInt32(long double value)
 {
-    if (value > -2147483649.0L && value < 2147483648.0L)
-        return static_cast<int32_t>(value);
-    return value > 0 ? Int32Max : Int32Min;
+    if (!(value > -2147483649.0L && value < 2147483648.0L))
+        return value > 0 ? Int32Max : Int32Min;
+    auto truncated = static_cast<int64_t>(static_cast<double>(value));
+    if (value >= 0 && static_cast<long double>(truncated) > value)
+        --truncated;
+    else if (value < 0 && static_cast<long double>(truncated) < value)
+        ++truncated;
+    return static_cast<int32_t>(truncated);
 }
 
 // value + offset, saturating, for the small offsets of the sprite positions.

@@ -62,9 +62,36 @@ INSTANTIATE_TEST_SUITE_P(
         // precision; 64-bit doubles would round it to 1.
         ProjectionCase{
             "ExtendedPrecision", 0.01001001001001001, 0.02002002002002002, 7.0, {0, 1, 139}},
+        // The mirror image: just above -1 and -2, truncated toward zero.
+        ProjectionCase{"ExtendedPrecisionBelowZero",
+                       -0.01001001001001001,
+                       -0.02002002002002002,
+                       7.0,
+                       {0, -1, 139}},
         ProjectionCase{"BeyondTheTopEdge", 10.02, 10.5, 7.0, {1000, 1048, 139}},
         ProjectionCase{"Saturated", 1e300, -1e300, NaN, {Int32Max, Int32Min, Int32Min}}),
     [](const testing::TestParamInfo<ProjectionCase>& info) { return info.param.name; });
+
+// Around every pixel boundary of the field and a little beyond it, the
+// projection truncates exactly as a plain conversion of the extended quotient.
+TEST(ProjectPointBoundaryTest, AgreesWithThePlainExtendedConversion)
+{
+    auto state = std::make_unique<SimulationState>();
+    SetWorldConstants(*state);
+    TGranule point{};
+    for (int32_t column = -1010; column <= 1010; ++column)
+    {
+        double x = column * 10.0 / 999.0;
+        for (int step = 0; step < 3; ++step)
+            x = std::nextafter(x, -HUGE_VAL);
+        for (int step = 0; step < 7; ++step, x = std::nextafter(x, HUGE_VAL))
+        {
+            point.X = x;
+            const auto expected = static_cast<int32_t>(999.0L * x / 10.0L);
+            ASSERT_EQ(ProjectPoint(*state, point).PixX, expected) << std::hexfloat << x;
+        }
+    }
+}
 
 // A field with room for points; the sprites are empty pictures, so only the
 // points show (sprite placement is tested with the real pictures below).
