@@ -27,10 +27,10 @@ void BM_RedrawField(benchmark::State& bench)
         if (moved)
         {
             bench.PauseTiming();
-            for (TGranule& point : state.GranulePool)
-                point.X += shift;
-            for (TGranule& point : state.FluxPool)
-                point.X += shift;
+            for (double& x : state.GranulePool.X)
+                x += shift;
+            for (double& x : state.FluxPool.X)
+                x += shift;
             shift = -shift;
             bench.ResumeTiming();
         }

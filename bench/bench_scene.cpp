@@ -17,7 +17,7 @@ void BM_SetUpScene(benchmark::State& bench)
     for (auto _ : bench)
     {
         SetUpScene(*state, fields);
-        benchmark::DoNotOptimize(state->GranulePool.data());
+        benchmark::DoNotOptimize(state->GranulePool.X.data());
     }
     bench.SetItemsProcessed(bench.iterations() * 50000);
 }

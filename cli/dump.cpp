@@ -17,18 +17,18 @@ void AppendPoints(std::string& text, std::string_view pool, const TGranulePool& 
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        const TGranule& point = points[static_cast<std::size_t>(i)];
+        const auto index = static_cast<std::size_t>(i);
         text += pool;
         text += ',';
         text += std::to_string(i);
         text += ',';
-        text += SignificantText(point.X, DumpDigits);
+        text += SignificantText(points.X[index], DumpDigits);
         text += ',';
-        text += SignificantText(point.Y, DumpDigits);
+        text += SignificantText(points.Y[index], DumpDigits);
         text += ',';
-        text += SignificantText(point.Heading, DumpDigits);
+        text += SignificantText(points.Heading[index], DumpDigits);
         text += ',';
-        text += std::to_string(point.Contact);
+        text += std::to_string(points.Contact[index]);
         text += '\n';
     }
 }

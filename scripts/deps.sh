@@ -3,7 +3,7 @@
 
 ORLITH_PACKAGES=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev libhwy-dev
   qt6-base-dev libgl-dev
   fonts-crosextra-carlito fonts-dejavu-core
 )

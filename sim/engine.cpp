@@ -1,6 +1,8 @@
 #include "sim/engine.h"
 
-#include "sim/cycle.h"
+#include <memory>
+
+#include "sim/fast_cycle.h"
 
 namespace orlith
 {
@@ -27,9 +29,13 @@ bool BeginRun(SimulationState& state, EngineHost& host)
     return true;
 }
 
-TCycleEnd RunOneCycle(SimulationState& state, EngineHost& host)
+// The fast cycle's working data, for one run. Allocated once per run, never
+// per cycle; a run begins with every velocity recomputed from its heading.
+std::unique_ptr<TFastCycleWork> NewRunWork()
 {
-    return RunCycle(state, host, [&state] { return state.Running; });
+    auto work = std::make_unique<TFastCycleWork>();
+    MarkVelocitiesStale(*work);
+    return work;
 }
 
 } // namespace
@@ -38,14 +44,15 @@ void Start(SimulationState& state, EngineHost& host)
 {
     if (!BeginRun(state, host))
         return;
+    const auto work = NewRunWork();
     // The first cycle always runs; after that only while nobody has stopped
-    // the run. A nested Start run from the pump ends with Running cleared, so
-    // this loop ends too when control comes back to it.
+    // the run. Only a handler run by the pump at the end of a cycle can clear
+    // Running, so the test after each cycle is the only one needed. A nested
+    // Start run from the pump ends with Running cleared, so this loop ends too
+    // when control comes back to it.
     do
-    {
-        if (RunOneCycle(state, host) == TCycleEnd::Stopped)
-            return;
-    } while (state.Running);
+        RunFastCycle(state, host, *work);
+    while (state.Running);
 }
 
 int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
@@ -53,11 +60,11 @@ int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
 {
     if (cycles <= 0 || !BeginRun(state, host))
         return 0;
+    const auto work = NewRunWork();
     int64_t completed = 0;
     while (completed < cycles && state.Running && !stopRequested.load())
     {
-        if (RunOneCycle(state, host) == TCycleEnd::Stopped)
-            break;
+        RunFastCycle(state, host, *work);
         ++completed;
     }
     state.Running = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The cycle engine: the Start command and the headless driver. Both run the
-// one cycle of sim/cycle.h; they differ only in when they stop.
+// fast cycle of sim/fast_cycle.h; they differ only in when they stop.
 //
 // A cycle moves every flux point and every granule one Step along its heading
 // (granules too close to a wall re-enter at the opposite one), applies the

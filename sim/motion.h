@@ -21,12 +21,26 @@ inline double RandomCoordinate(SimulationState& state)
     return static_cast<double>(r * span / state.PositionSteps + state.Diameter);
 }
 
-// VX = Step * sin(Heading), VY = Step * cos(Heading), in doubles; VZ is left
-// alone (it is always 0). Runs on every move of every point.
+// The displacement per cycle of a point moving along `heading`.
+struct TVelocity
+{
+    double VX;
+    double VY;
+};
+
+// VX = Step * sin(Heading), VY = Step * cos(Heading), in doubles.
+inline TVelocity VelocityFromHeading(double heading, double step)
+{
+    return {step * std::sin(heading), step * std::cos(heading)};
+}
+
+// The velocity from heading stored in the record; VZ is left alone (it is
+// always 0).
 inline void SetVelocityFromHeading(TGranule& point, double step)
 {
-    point.VX = step * std::sin(point.Heading);
-    point.VY = step * std::cos(point.Heading);
+    const TVelocity velocity = VelocityFromHeading(point.Heading, step);
+    point.VX = velocity.VX;
+    point.VY = velocity.VY;
 }
 
 } // namespace orlith

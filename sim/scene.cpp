@@ -77,7 +77,7 @@ void PlaceFreeGranules(SimulationState& state)
     const long double twoPi = 2.0L * std::numbers::pi_v<long double>;
     for (int32_t i = 0; i < state.FreeCount; ++i)
     {
-        TGranule& granule = state.GranulePool[static_cast<std::size_t>(i)];
+        TGranule granule{};
         granule.Z = state.CenterZ + 2;
         do
         {
@@ -93,6 +93,7 @@ void PlaceFreeGranules(SimulationState& state)
         granule.VZ = 0;
         SetVelocityFromHeading(granule, state.Step);
         granule.Contact = ContactFree;
+        state.GranulePool[static_cast<std::size_t>(i)] = granule;
     }
 }
 
@@ -103,7 +104,7 @@ void LineUpFlux(SimulationState& state)
     const long double diameter = state.Diameter;
     for (int32_t k = 0; k < state.FluxCount; ++k)
     {
-        TGranule& point = state.FluxPool[static_cast<std::size_t>(k)];
+        TGranule point{};
         point.Z = state.CenterZ + 2;
         point.X = static_cast<double>((k / 100) * 4 * diameter + 2);
         point.Y = static_cast<double>((state.CenterY - 200 * diameter) + (k % 100) * 4 * diameter);
@@ -116,6 +117,7 @@ void LineUpFlux(SimulationState& state)
         point.VX = state.Step;
         point.VY = 0;
         point.Contact = ContactFree;
+        state.FluxPool[static_cast<std::size_t>(k)] = point;
     }
 }
 

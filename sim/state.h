@@ -7,6 +7,7 @@
 // which is the documented state before the first scene setup.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +26,10 @@ struct TPoint
     double Y;
 };
 
-// One moving point, free granule or flux point. Field order is part of the
-// design (dumps and the determinism hash read the records in this order).
+// One moving point, free granule or flux point, as one record: the twelve
+// fields in their design order (dumps and the determinism hash read them in
+// this order). The pools keep each field in an array of its own (see
+// TGranulePool); a record is what a pool hands out for one point.
 struct TGranule
 {
     double Z;       // depth; always CenterZ + 2, only the renderer reads it
@@ -43,7 +46,80 @@ struct TGranule
     int32_t Contact; // 0 free, 1 lens 1, 2 biconcave body, 3 lens 2
 };
 
-using TGranulePool = std::array<TGranule, PoolCapacity>;
+// One point of a pool seen as a record: each member refers to that point's
+// entry in the pool's field arrays, so `pool[i].X = 1` writes the pool. It
+// reads as a TGranule and takes a whole TGranule by assignment.
+struct TGranuleRef
+{
+    double& Z;
+    double& X;
+    double& Y;
+    int32_t& PixZ;
+    int32_t& PixX;
+    int32_t& PixY;
+    double& Theta;
+    double& Heading;
+    double& VZ;
+    double& VX;
+    double& VY;
+    int32_t& Contact;
+
+    operator TGranule() const
+    {
+        return {Z, X, Y, PixZ, PixX, PixY, Theta, Heading, VZ, VX, VY, Contact};
+    }
+    const TGranuleRef& operator=(const TGranule& record) const
+    {
+        Z = record.Z;
+        X = record.X;
+        Y = record.Y;
+        PixZ = record.PixZ;
+        PixX = record.PixX;
+        PixY = record.PixY;
+        Theta = record.Theta;
+        Heading = record.Heading;
+        VZ = record.VZ;
+        VX = record.VX;
+        VY = record.VY;
+        Contact = record.Contact;
+        return *this;
+    }
+};
+
+// A pool of PoolCapacity points, stored field by field: the cycle streams
+// through X, Y, VX, VY and Contact of every point in use, and the redraw
+// through X, Y, Z and the Pix fields, so each of those is a contiguous array
+// that vector code loads directly. Indexing gives a record view of one point.
+struct TGranulePool
+{
+    template <class T> using Field = std::array<T, PoolCapacity>;
+
+    alignas(64) Field<double> X;
+    alignas(64) Field<double> Y;
+    alignas(64) Field<double> VX;
+    alignas(64) Field<double> VY;
+    alignas(64) Field<double> Heading;
+    alignas(64) Field<int32_t> Contact;
+    alignas(64) Field<int32_t> PixX;
+    alignas(64) Field<int32_t> PixY;
+    alignas(64) Field<int32_t> PixZ;
+    alignas(64) Field<double> Z;
+    alignas(64) Field<double> Theta;
+    alignas(64) Field<double> VZ;
+
+    static constexpr std::size_t size() { return PoolCapacity; }
+
+    TGranuleRef operator[](std::size_t i)
+    {
+        return {Z[i],     X[i],       Y[i],  PixZ[i], PixX[i], PixY[i],
+                Theta[i], Heading[i], VZ[i], VX[i],   VY[i],   Contact[i]};
+    }
+    TGranule operator[](std::size_t i) const
+    {
+        return {Z[i],     X[i],       Y[i],  PixZ[i], PixX[i], PixY[i],
+                Theta[i], Heading[i], VZ[i], VX[i],   VY[i],   Contact[i]};
+    }
+};
 
 // Contact codes of the bodies.
 inline constexpr int32_t ContactFree = 0;

@@ -34,6 +34,54 @@ int32_t TruncToInt32(long double value)
     return static_cast<int32_t>(truncated);
 }
 
+// Trunc(scale * value / extent) as extended precision gives it. The product
+// of an integer scale below 2^11 and a double is exact in long double, so the
+// extended result is the real quotient rounded once to 64 bits.
+//
+// The quotient in double differs from the real one by a few units in its last
+// place at most. Unless it lies within a far wider distance of an integer, the
+// real quotient and its extended rounding are on the same side of every
+// integer, and truncating the double quotient gives the same pixel. Only a
+// quotient that close to an integer (or out of range) takes the extended path.
+int32_t ProjectCoordinate(long double scale, double value, double extent)
+{
+    const double quotient = static_cast<double>(scale) * value / extent;
+    if (quotient > -2147483648.0 && quotient < 2147483647.0)
+    {
+        const double whole = std::trunc(quotient);
+        const double nearest = std::nearbyint(quotient);
+        const double guard = 1e-12 * std::max(1.0, std::fabs(quotient));
+        if (std::fabs(quotient - nearest) > guard)
+            return static_cast<int32_t>(whole);
+    }
+    return TruncToInt32(scale * value / extent);
+}
+
+// The projection of the state's field and world sizes, one coordinate at a
+// time.
+class TProjection
+{
+  public:
+    explicit TProjection(const SimulationState& state)
+        : Width(state.FieldWidth - 1), Height(state.FieldHeight - 1),
+          Depth(state.FieldDepth - 1), WorldWidth(state.WorldWidth),
+          WorldHeight(state.WorldHeight), WorldDepth(state.WorldDepth)
+    {
+    }
+
+    int32_t Column(double x) const { return ProjectCoordinate(Width, x, WorldWidth); }
+    int32_t Row(double y) const { return ProjectCoordinate(Height, y, WorldHeight); }
+    int32_t Level(double z) const { return ProjectCoordinate(Depth, z, WorldDepth); }
+
+  private:
+    long double Width;
+    long double Height;
+    long double Depth;
+    double WorldWidth;
+    double WorldHeight;
+    double WorldDepth;
+};
+
 // value + offset, saturating, for the small offsets of the sprite positions.
 int32_t AddSaturated(int32_t value, int32_t offset)
 {
@@ -83,12 +131,8 @@ int32_t InPool(int32_t count)
 
 TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
 {
-    const long double width = state.FieldWidth - 1;
-    const long double height = state.FieldHeight - 1;
-    const long double depth = state.FieldDepth - 1;
-    return {TruncToInt32(width * point.X / state.WorldWidth),
-            TruncToInt32(height * point.Y / state.WorldHeight),
-            TruncToInt32(depth * point.Z / state.WorldDepth)};
+    const TProjection projection(state);
+    return {projection.Column(point.X), projection.Row(point.Y), projection.Level(point.Z)};
 }
 
 TSpritePlacements PlaceBodySprites(const SimulationState& state)
@@ -126,17 +170,17 @@ void TFieldRenderer::RedrawField()
 
     if (fluxShown && (State.FluxCount > 0 || State.FluxShown > 0))
     {
-        ErasePoints(State.FluxPool.data(), InPool(State.FluxShown));
+        ErasePoints(State.FluxPool, InPool(State.FluxShown));
         if (State.FluxCount == 0)
             State.FluxShown = 0;
     }
     if (State.FreeCount > 0)
     {
-        ErasePoints(State.GranulePool.data(), InPool(State.FreeCount));
-        DrawPoints(State.GranulePool.data(), InPool(State.FreeCount), false);
+        ErasePoints(State.GranulePool, InPool(State.FreeCount));
+        DrawPoints(State.GranulePool, InPool(State.FreeCount), false);
     }
     if (fluxShown && State.FluxCount > 0)
-        DrawPoints(State.FluxPool.data(), InPool(State.FluxCount), true);
+        DrawPoints(State.FluxPool, InPool(State.FluxCount), true);
     DrawBodySprites();
 }
 
@@ -166,34 +210,37 @@ void TFieldRenderer::DrawBodySprites()
     }
 }
 
-void TFieldRenderer::ErasePoints(const TGranule* points, int32_t count)
+void TFieldRenderer::ErasePoints(const TGranulePool& points, int32_t count)
 {
+    const TProjection projection(State);
     const int32_t height = State.FieldHeight;
-    for (int32_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
-        const TGranule& point = points[i];
-        const TProjectedPoint now = ProjectPoint(State, point);
-        if (now.PixZ == point.PixZ && now.PixX == point.PixX && now.PixY == point.PixY)
+        const int32_t pixX = points.PixX[i];
+        const int32_t pixY = points.PixY[i];
+        if (projection.Column(points.X[i]) == pixX && projection.Row(points.Y[i]) == pixY &&
+            projection.Level(points.Z[i]) == points.PixZ[i])
             continue;
         // A row outside 0..height - 1 stays outside after the flip: skipped.
-        if (point.PixY >= 0 && point.PixY < height)
-            Field.SetPixel(point.PixX, height - 1 - point.PixY, ColorBlack);
+        if (pixY >= 0 && pixY < height)
+            Field.SetPixel(pixX, height - 1 - pixY, ColorBlack);
     }
 }
 
-void TFieldRenderer::DrawPoints(TGranule* points, int32_t count, bool flux)
+void TFieldRenderer::DrawPoints(TGranulePool& points, int32_t count, bool flux)
 {
+    const TProjection projection(State);
     const int32_t height = State.FieldHeight;
-    for (int32_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
-        TGranule& point = points[i];
-        const TProjectedPoint now = ProjectPoint(State, point);
-        if (now.PixY >= 0 && now.PixY < height)
-            Field.SetPixel(now.PixX, height - 1 - now.PixY,
-                           flux ? FluxColor : GranuleColor(now.PixZ));
-        point.PixZ = now.PixZ;
-        point.PixX = now.PixX;
-        point.PixY = now.PixY;
+        const int32_t pixX = projection.Column(points.X[i]);
+        const int32_t pixY = projection.Row(points.Y[i]);
+        const int32_t pixZ = projection.Level(points.Z[i]);
+        if (pixY >= 0 && pixY < height)
+            Field.SetPixel(pixX, height - 1 - pixY, flux ? FluxColor : GranuleColor(pixZ));
+        points.PixZ[i] = pixZ;
+        points.PixX[i] = pixX;
+        points.PixY[i] = pixY;
     }
 }
 

@@ -98,8 +98,8 @@ class TFieldRenderer
     void DrawBodySprites();
 
   private:
-    void ErasePoints(const TGranule* points, int32_t count);
-    void DrawPoints(TGranule* points, int32_t count, bool flux);
+    void ErasePoints(const TGranulePool& points, int32_t count);
+    void DrawPoints(TGranulePool& points, int32_t count, bool flux);
     void Pump();
 
     SimulationState& State;

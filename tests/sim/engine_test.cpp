@@ -13,7 +13,7 @@
 
 #include "sim/angles.h"
 #include "sim/bodies.h"
-#include "sim/cycle.h"
+#include "sim/reference_cycle.h"
 #include "sim/scene.h"
 #include "tests/support/scenes.h"
 
@@ -284,7 +284,7 @@ TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
         RecordingHost host(*state);
         int tests = 0;
         const auto stopAtChosenPoint = [&] { return ++tests != c.StopAt; };
-        EXPECT_EQ(RunCycle(*state, host, stopAtChosenPoint), TCycleEnd::Stopped);
+        EXPECT_EQ(RunReferenceCycle(*state, host, stopAtChosenPoint), TCycleEnd::Stopped);
         EXPECT_EQ(tests, c.StopAt);
 
         const auto check = [](const TGranule& point, bool moved, bool tested) {
@@ -312,7 +312,7 @@ TEST(CycleTest, StopAfterAGranuleMoveComesAfterItsWallReentry)
     state->Running = true;
     NullEngineHost host;
     int tests = 0;
-    EXPECT_EQ(RunCycle(*state, host, [&] { return ++tests != 1; }), TCycleEnd::Stopped);
+    EXPECT_EQ(RunReferenceCycle(*state, host, [&] { return ++tests != 1; }), TCycleEnd::Stopped);
     EXPECT_DOUBLE_EQ(state->GranulePool[0].X, 9.99);
     EXPECT_EQ(state->GranulePool[1].X, 0.008);
 }
@@ -326,7 +326,7 @@ TEST(CycleTest, TestsRunningAfterEveryMoveAndBeforeEveryCollisionTest)
         state->Running = true;
         NullEngineHost host;
         int tests = 0;
-        EXPECT_EQ(RunCycle(*state, host, [&] { return ++tests > 0; }), TCycleEnd::Completed);
+        EXPECT_EQ(RunReferenceCycle(*state, host, [&] { return ++tests > 0; }), TCycleEnd::Completed);
         // Flux points take part in collision tests for the positron and the
         // electron only.
         const int fluxTests = kind <= KindElectron ? 300 : 0;

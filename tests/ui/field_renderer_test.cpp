@@ -104,10 +104,10 @@ class RendererTest : public testing::Test
         state->ParticleKind = KindPositron;
     }
 
-    TGranule& Granule(int32_t i) { return state->GranulePool[static_cast<std::size_t>(i)]; }
-    TGranule& Flux(int32_t i) { return state->FluxPool[static_cast<std::size_t>(i)]; }
+    TGranuleRef Granule(int32_t i) { return state->GranulePool[static_cast<std::size_t>(i)]; }
+    TGranuleRef Flux(int32_t i) { return state->FluxPool[static_cast<std::size_t>(i)]; }
 
-    static void Place(TGranule& point, double x, double y)
+    static void Place(const TGranuleRef& point, double x, double y)
     {
         point.X = x;
         point.Y = y;

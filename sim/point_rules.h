@@ -1,34 +1,16 @@
 #pragma once
 
-// One cycle of the engine, steps A to G, shared by Start and RunCycles.
-//
-// The cycle asks `isRunning()` at each of its test points: after each move
-// (passes A and B) and before each collision test (passes C and D). The engine
-// passes a test of state.Running; nothing in a pass can clear it on the one
-// thread, but the points are where a stop is honoured, and tests pass a probe
-// that stops at a chosen one. The test after a complete cycle belongs to the
-// caller's loop.
-//
-// The records in use are visited in pool order, each pass over one pool, and
-// nothing is allocated.
-
-#include <cstddef>
-#include <cstdint>
-#include <limits>
+// The per-point rules of a cycle: the move, the wall re-entry and the
+// collision dispatch of the particle. Both cycles (the reference cycle and the
+// fast engine's) apply exactly these functions, so that a point's fate is
+// decided by one piece of code.
 
 #include "sim/collisions.h"
-#include "sim/engine_host.h"
 #include "sim/motion.h"
 #include "sim/state.h"
 
 namespace orlith
 {
-
-enum class TCycleEnd
-{
-    Completed, // all steps done, CycleCount advanced
-    Stopped,   // a test point found the run stopped; the cycle was abandoned
-};
 
 // One step along the heading: velocity from heading, then the position.
 inline void MovePoint(TGranule& point, double step)
@@ -124,74 +106,6 @@ inline void ApplyCollisionRules(SimulationState& state, TGranule& point)
     default:
         break;
     }
-}
-
-template <class RunningTest>
-TCycleEnd RunCycle(SimulationState& state, EngineHost& host, RunningTest&& isRunning)
-{
-    // Each pass reads its count when it begins; the step cannot change during
-    // a cycle, and a local copy keeps it out of the stores to the records.
-    const double step = state.Step;
-
-    // A. Flux points: no walls, they move whatever the particle.
-    const auto fluxMoves = static_cast<std::size_t>(state.FluxCount);
-    for (std::size_t i = 0; i < fluxMoves; ++i)
-    {
-        MovePoint(state.FluxPool[i], step);
-        if (!isRunning())
-            return TCycleEnd::Stopped;
-    }
-
-    // B. Granules, with wall re-entry.
-    const auto granuleMoves = static_cast<std::size_t>(state.FreeCount);
-    for (std::size_t i = 0; i < granuleMoves; ++i)
-    {
-        TGranule& granule = state.GranulePool[i];
-        MovePoint(granule, step);
-        ReenterAtOppositeWall(state, granule);
-        if (!isRunning())
-            return TCycleEnd::Stopped;
-    }
-
-    // C. Flux points collide only with the positron's and the electron's body.
-    if (state.ParticleKind <= KindElectron)
-    {
-        const auto fluxTests = static_cast<std::size_t>(state.FluxCount);
-        for (std::size_t i = 0; i < fluxTests; ++i)
-        {
-            if (!isRunning())
-                return TCycleEnd::Stopped;
-            ApplyCollisionRules(state, state.FluxPool[i]);
-        }
-    }
-
-    // D. Granules.
-    const auto granuleTests = static_cast<std::size_t>(state.FreeCount);
-    for (std::size_t i = 0; i < granuleTests; ++i)
-    {
-        if (!isRunning())
-            return TCycleEnd::Stopped;
-        ApplyCollisionRules(state, state.GranulePool[i]);
-    }
-
-    // E. Redraw by the count before this cycle's increment.
-    if (state.CycleCount % 10 == 1)
-        host.RedrawField();
-
-    // F. The count wraps to 0 after INT32_MAX, never to a negative value.
-    if (state.CycleCount == std::numeric_limits<int32_t>::max())
-        state.CycleCount = 0;
-    else
-        ++state.CycleCount;
-
-    // G. Show the new count and let events run. Handlers may change anything
-    // here; nothing of the state is touched after this.
-    if (state.CycleCount % 10 == 1)
-    {
-        host.ShowCycleCount(state.CycleCount);
-        host.PumpEvents();
-    }
-    return TCycleEnd::Completed;
 }
 
 } // namespace orlith

@@ -1,0 +1,168 @@
+#include "sim/fast_cycle.h"
+
+#include <bit>
+#include <cstddef>
+
+#include "sim/move_kernel.h"
+#include "sim/point_rules.h"
+
+namespace orlith
+{
+namespace
+{
+
+// Widening of the squared distance bounds. The rules compare sqrt(s) with a
+// radius T; sqrt is correctly rounded and monotonic, so sqrt(s) < T implies
+// s < T * T in real numbers. A relative margin far above the rounding of T * T
+// keeps every such point inside the widened bound.
+constexpr double DistanceMargin = 1e-9;
+// Widening of the straight limits, in world units.
+constexpr double LimitMargin = 1e-9;
+
+TLensFilter LensFilter(const SimulationState& state, const TLens& lens)
+{
+    const double reach = state.LensRadius + state.Step;
+    const double centreOffset = 0.8 * state.LensRadius + state.Step;
+    return {lens.FaceA.X,
+            lens.FaceA.Y,
+            lens.FaceB.X,
+            lens.FaceB.Y,
+            reach * reach * (1 + DistanceMargin),
+            lens.FaceA.X + centreOffset - LimitMargin,
+            lens.FaceB.X - centreOffset + LimitMargin};
+}
+
+TCaveFilter CaveFilter(const SimulationState& state)
+{
+    const double radius = state.CaveRadius;
+    const double inner = radius - state.Step;
+    return {state.CaveLeft.X - LimitMargin,
+            state.CaveLeft.Y,
+            state.CaveRight.X + LimitMargin,
+            state.CaveRight.Y,
+            inner * inner * (1 - DistanceMargin),
+            state.CaveLeft.X + 1.05 * radius + LimitMargin,
+            state.CaveRight.X - 1.05 * radius - LimitMargin,
+            state.CaveLeft.Y - 0.6 * radius - LimitMargin,
+            state.CaveLeft.Y + 0.6 * radius + LimitMargin};
+}
+
+// The bodies of ParticleKind, as the collision dispatch tests them.
+TZoneFilter ZoneFilter(const SimulationState& state)
+{
+    TZoneFilter zones{};
+    const uint8_t kind = state.ParticleKind;
+    if (kind == KindPositron || kind == KindMeson || kind == KindProton)
+        zones.Lenses[zones.LensCount++] = LensFilter(state, Lens1(state));
+    if (kind == KindProton)
+        zones.Lenses[zones.LensCount++] = LensFilter(state, Lens2(state));
+    if (kind == KindElectron || kind == KindMeson || kind == KindProton)
+    {
+        zones.HasCave = true;
+        zones.Cave = CaveFilter(state);
+    }
+    return zones;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+void RefreshVelocity(TGranulePool& pool, int32_t i, double step)
+{
+    const auto index = static_cast<std::size_t>(i);
+    const TVelocity velocity = VelocityFromHeading(pool.Heading[index], step);
+    pool.VX[index] = velocity.VX;
+    pool.VY[index] = velocity.VY;
+}
+
+// One pool's share of a cycle: its moves (with the walls for granules) and its
+// collisions, as the reference cycle's passes A and C, or B and D.
+void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bool walls,
+                   bool collides, bool allStale, std::array<int32_t, PoolCapacity>& turned,
+                   int32_t& turnedCount, TFastCycleWork& work)
+{
+    const double step = state.Step;
+    if (allStale)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            RefreshVelocity(pool, i, step);
+    }
+    else
+    {
+        for (int32_t k = 0; k < turnedCount; ++k)
+            RefreshVelocity(pool, turned[static_cast<std::size_t>(k)], step);
+    }
+    turnedCount = 0;
+
+    TMovePass pass{};
+    pass.X = pool.X.data();
+    pass.Y = pool.Y.data();
+    pass.VX = pool.VX.data();
+    pass.VY = pool.VY.data();
+    pass.Contact = pool.Contact.data();
+    pass.Count = count;
+    pass.Walls = walls;
+    pass.WallLow = state.Diameter / 2 + step;
+    pass.WallHigh = 10 - state.Diameter / 2 - step;
+    pass.Collides = collides;
+    if (collides)
+        pass.Zones = ZoneFilter(state);
+    pass.Candidates = work.Candidates.data();
+    const int32_t picked = MoveAndPickCandidates(pass);
+
+    for (int32_t k = 0; k < picked; ++k)
+    {
+        const auto i = static_cast<std::size_t>(work.Candidates[static_cast<std::size_t>(k)]);
+        TGranule point{};
+        point.X = pool.X[i];
+        point.Y = pool.Y[i];
+        point.Heading = pool.Heading[i];
+        point.Contact = pool.Contact[i];
+        if (walls)
+        {
+            ReenterAtOppositeWall(state, point);
+            pool.X[i] = point.X;
+            pool.Y[i] = point.Y;
+        }
+        if (collides)
+        {
+            ApplyCollisionRules(state, point);
+            pool.Contact[i] = point.Contact;
+            if (!SameBits(point.Heading, pool.Heading[i]))
+            {
+                pool.Heading[i] = point.Heading;
+                turned[static_cast<std::size_t>(turnedCount++)] = static_cast<int32_t>(i);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void MarkVelocitiesStale(TFastCycleWork& work)
+{
+    work.VelocitiesStale = true;
+    work.TurnedGranuleCount = 0;
+    work.TurnedFluxCount = 0;
+}
+
+void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work)
+{
+    const bool allStale = work.VelocitiesStale;
+    work.VelocitiesStale = false;
+
+    // Flux points (passes A and C): no walls; they collide with the
+    // positron's and the electron's body only.
+    RunPoolPasses(state, state.FluxPool, state.FluxCount, false,
+                  state.ParticleKind <= KindElectron, allStale, work.TurnedFlux,
+                  work.TurnedFluxCount, work);
+    // Granules (passes B and D).
+    RunPoolPasses(state, state.GranulePool, state.FreeCount, true, true, allStale,
+                  work.TurnedGranules, work.TurnedGranuleCount, work);
+
+    FinishCycle(state, host);
+}
+
+} // namespace orlith

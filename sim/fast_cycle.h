@@ -1,0 +1,59 @@
+#pragma once
+
+// The fast cycle: the engine's cycle computed pool by pool in one fused pass,
+// with vector code for the moves and the scalar rules of point_rules.h only for
+// the points that can need them. After every complete cycle the state is
+// exactly the one the reference cycle (reference_cycle.h) gives, bit for bit.
+//
+// Why fusing the passes is exact:
+// - A point's collision rules read only that point (its position after this
+//   cycle's move) and constant body data, and write only that point and
+//   CollisionCount, a sum. So testing a point right after its own move, before
+//   later points have moved, gives what testing it after all moves gives.
+// - Wall re-entries draw random numbers; they still happen in pool order.
+// - The reference cycle may stop between two points, but Running changes only
+//   inside the host's event pump, at the very end of a cycle. With the engine's
+//   own test of Running no stop can fall inside a pass, so the fast cycle has
+//   no test points inside: it always completes. (Probes that stop inside a pass
+//   exist only in tests, and run the reference cycle.)
+//
+// Why caching the velocity is exact: VX and VY are recomputed from Heading at
+// every move by the same expression, and only the collision rules change
+// Heading. The fast cycle recomputes them for every point at the first cycle
+// of a run (Start marks them stale), and afterwards only for the points whose
+// Heading changed bits in the previous cycle. Between a deflection and the next
+// move the records keep the old velocity, as in the reference cycle.
+
+#include <array>
+#include <cstdint>
+
+#include "sim/cycle_end.h"
+#include "sim/engine_host.h"
+#include "sim/state.h"
+
+namespace orlith
+{
+
+// Working data of the fast cycle, kept between the cycles of one run. No part
+// of the results: a run starts it afresh with MarkVelocitiesStale.
+struct TFastCycleWork
+{
+    // Points picked for the scalar rules in the current pass, in pool order.
+    std::array<int32_t, PoolCapacity> Candidates;
+    // Points whose Heading changed in the previous cycle, per pool.
+    std::array<int32_t, PoolCapacity> TurnedGranules;
+    std::array<int32_t, PoolCapacity> TurnedFlux;
+    int32_t TurnedGranuleCount;
+    int32_t TurnedFluxCount;
+    // Set when the stored velocities may not match the headings (a new run).
+    bool VelocitiesStale;
+};
+
+// Makes the next fast cycle recompute the velocity of every point in use.
+void MarkVelocitiesStale(TFastCycleWork& work);
+
+// One complete cycle, steps A to G. `work` must have been marked stale at the
+// start of the run and is carried from cycle to cycle.
+void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work);
+
+} // namespace orlith

@@ -1,0 +1,87 @@
+#pragma once
+
+// The vector half of the fast cycle: moves every point of a pool in use by its
+// velocity and picks out the few points that need the scalar rules of
+// point_rules.h this cycle. Compiled for every vector unit that Highway
+// targets; the widest one the CPU has is chosen at run time.
+//
+// A point is picked (a candidate) when it may have crossed a wall, when it is
+// in contact with a body, or when it may lie in a contact zone. The zone test
+// is a filter, not the rule: it compares squared distances with bounds widened
+// by a margin, so that every point the exact rule would find in a zone is
+// picked, and a point it passes over is certainly in no zone. A free point in
+// no zone is left alone by every collision rule, so skipping it is exact.
+
+#include <cstdint>
+
+namespace orlith
+{
+
+// Lens zones, widened: face A holds points with |P - A|^2 < Reach2 and
+// x > ALimit, face B points with |P - B|^2 < Reach2 and x < BLimit.
+struct TLensFilter
+{
+    double AX;
+    double AY;
+    double BX;
+    double BY;
+    double Reach2;
+    double ALimit;
+    double BLimit;
+};
+
+// Biconcave zones, widened: the left face holds points with
+// |P - L|^2 > Inner2 and LX < x < LXLimit, the right face points with
+// |P - R|^2 > Inner2 and RXLimit < x < RX, both within BandLow < y < BandHigh.
+struct TCaveFilter
+{
+    double LX;
+    double LY;
+    double RX;
+    double RY;
+    double Inner2;
+    double LXLimit;
+    double RXLimit;
+    double BandLow;
+    double BandHigh;
+};
+
+// The bodies whose zones a pool is filtered against this cycle.
+struct TZoneFilter
+{
+    int32_t LensCount; // 0, 1 or 2
+    TLensFilter Lenses[2];
+    bool HasCave;
+    TCaveFilter Cave;
+};
+
+// One pass over the first Count points of a pool.
+struct TMovePass
+{
+    double* X;
+    double* Y;
+    const double* VX;
+    const double* VY;
+    const int32_t* Contact;
+    int32_t Count;
+
+    // Granules re-enter at the walls: a point with x or y outside
+    // [WallLow, WallHigh] after its move is picked. Flux points have no walls.
+    bool Walls;
+    double WallLow;
+    double WallHigh;
+
+    // Whether the pool collides this cycle, and with what.
+    bool Collides;
+    TZoneFilter Zones;
+
+    // Receives the indices of the picked points in increasing order; room for
+    // Count entries.
+    int32_t* Candidates;
+};
+
+// X += VX and Y += VY for every point of the pass, in plain double additions
+// (the same as the scalar move), then the candidates. Returns their number.
+int32_t MoveAndPickCandidates(const TMovePass& pass);
+
+} // namespace orlith
