@@ -17,73 +17,112 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-template <class D, class V>
-hn::Mask<D> MaybeInLens(D d, V x, V y, const TLensFilter& lens)
+// A lens filter's constants, loaded into vectors once per pass.
+template <class D> struct TLensVectors
 {
-    const V dxA = hn::Sub(x, hn::Set(d, lens.AX));
-    const V dyA = hn::Sub(y, hn::Set(d, lens.AY));
-    const V dxB = hn::Sub(x, hn::Set(d, lens.BX));
-    const V dyB = hn::Sub(y, hn::Set(d, lens.BY));
-    const V reach2 = hn::Set(d, lens.Reach2);
-    const auto faceA = hn::And(hn::Lt(hn::Add(hn::Mul(dxA, dxA), hn::Mul(dyA, dyA)), reach2),
-                               hn::Gt(x, hn::Set(d, lens.ALimit)));
-    const auto faceB = hn::And(hn::Lt(hn::Add(hn::Mul(dxB, dxB), hn::Mul(dyB, dyB)), reach2),
-                               hn::Lt(x, hn::Set(d, lens.BLimit)));
-    return hn::Or(faceA, faceB);
-}
+    using V = hn::Vec<D>;
+    TLensVectors(D d, const TLensFilter& lens)
+        : AX(hn::Set(d, lens.AX)), AY(hn::Set(d, lens.AY)), BX(hn::Set(d, lens.BX)),
+          BY(hn::Set(d, lens.BY)), Reach2(hn::Set(d, lens.Reach2)),
+          ALimit(hn::Set(d, lens.ALimit)), BLimit(hn::Set(d, lens.BLimit))
+    {
+    }
 
-template <class D, class V>
-hn::Mask<D> MaybeInCave(D d, V x, V y, const TCaveFilter& cave)
+    hn::Mask<D> MaybeIn(V x, V y) const
+    {
+        const V dxA = hn::Sub(x, AX);
+        const V dyA = hn::Sub(y, AY);
+        const V dxB = hn::Sub(x, BX);
+        const V dyB = hn::Sub(y, BY);
+        const auto faceA = hn::And(hn::Lt(hn::Add(hn::Mul(dxA, dxA), hn::Mul(dyA, dyA)), Reach2),
+                                   hn::Gt(x, ALimit));
+        const auto faceB = hn::And(hn::Lt(hn::Add(hn::Mul(dxB, dxB), hn::Mul(dyB, dyB)), Reach2),
+                                   hn::Lt(x, BLimit));
+        return hn::Or(faceA, faceB);
+    }
+
+    V AX, AY, BX, BY, Reach2, ALimit, BLimit;
+};
+
+// The biconcave filter's constants, loaded into vectors once per pass.
+template <class D> struct TCaveVectors
 {
-    const auto band =
-        hn::And(hn::Gt(y, hn::Set(d, cave.BandLow)), hn::Lt(y, hn::Set(d, cave.BandHigh)));
-    const V inner2 = hn::Set(d, cave.Inner2);
-    const V dxL = hn::Sub(x, hn::Set(d, cave.LX));
-    const V dyL = hn::Sub(y, hn::Set(d, cave.LY));
-    const V dxR = hn::Sub(x, hn::Set(d, cave.RX));
-    const V dyR = hn::Sub(y, hn::Set(d, cave.RY));
-    const auto left =
-        hn::And(hn::Gt(hn::Add(hn::Mul(dxL, dxL), hn::Mul(dyL, dyL)), inner2),
-                hn::And(hn::Gt(x, hn::Set(d, cave.LX)), hn::Lt(x, hn::Set(d, cave.LXLimit))));
-    const auto right =
-        hn::And(hn::Gt(hn::Add(hn::Mul(dxR, dxR), hn::Mul(dyR, dyR)), inner2),
-                hn::And(hn::Gt(x, hn::Set(d, cave.RXLimit)), hn::Lt(x, hn::Set(d, cave.RX))));
-    return hn::And(band, hn::Or(left, right));
-}
+    using V = hn::Vec<D>;
+    TCaveVectors(D d, const TCaveFilter& cave)
+        : LX(hn::Set(d, cave.LX)), LY(hn::Set(d, cave.LY)), RX(hn::Set(d, cave.RX)),
+          RY(hn::Set(d, cave.RY)), Inner2(hn::Set(d, cave.Inner2)),
+          LXLimit(hn::Set(d, cave.LXLimit)), RXLimit(hn::Set(d, cave.RXLimit)),
+          BandLow(hn::Set(d, cave.BandLow)), BandHigh(hn::Set(d, cave.BandHigh))
+    {
+    }
 
-int32_t MoveAndPickCandidates(const TMovePass& pass)
+    hn::Mask<D> MaybeIn(V x, V y) const
+    {
+        const auto band = hn::And(hn::Gt(y, BandLow), hn::Lt(y, BandHigh));
+        const V dxL = hn::Sub(x, LX);
+        const V dyL = hn::Sub(y, LY);
+        const V dxR = hn::Sub(x, RX);
+        const V dyR = hn::Sub(y, RY);
+        const auto left = hn::And(hn::Gt(hn::Add(hn::Mul(dxL, dxL), hn::Mul(dyL, dyL)), Inner2),
+                                  hn::And(hn::Gt(x, LX), hn::Lt(x, LXLimit)));
+        const auto right = hn::And(hn::Gt(hn::Add(hn::Mul(dxR, dxR), hn::Mul(dyR, dyR)), Inner2),
+                                   hn::And(hn::Gt(x, RXLimit), hn::Lt(x, RX)));
+        return hn::And(band, hn::Or(left, right));
+    }
+
+    V LX, LY, RX, RY, Inner2, LXLimit, RXLimit, BandLow, BandHigh;
+};
+
+// The pass with its shape fixed at compile time: walls or not, and the bodies
+// of the particle (Lenses lens filters, a cave filter or not). Collides is
+// false for a pool that does not collide this cycle.
+template <bool Walls, bool Collides, int Lenses, bool Cave>
+int32_t MovePass(const TMovePass& pass)
 {
     const hn::ScalableTag<double> d;
     const hn::Rebind<int32_t, decltype(d)> di;
     using V = hn::Vec<decltype(d)>;
     const auto lanes = static_cast<int32_t>(hn::Lanes(d));
 
+    // Everything the loop reads besides the arrays, in locals: the stores to
+    // X and Y could otherwise alias the pass and force reloads.
+    double* const xs = pass.X;
+    double* const ys = pass.Y;
+    const double* const vxs = pass.VX;
+    const double* const vys = pass.VY;
+    const int32_t* const contacts = pass.Contact;
+    int32_t* const candidates = pass.Candidates;
+    const int32_t count = pass.Count;
     const V wallLow = hn::Set(d, pass.WallLow);
     const V wallHigh = hn::Set(d, pass.WallHigh);
     const V zero = hn::Zero(d);
-    const TZoneFilter& zones = pass.Zones;
+    const TLensVectors<decltype(d)> lens1(d, pass.Zones.Lenses[0]);
+    const TLensVectors<decltype(d)> lens2(d, pass.Zones.Lenses[1]);
+    const TCaveVectors<decltype(d)> cave(d, pass.Zones.Cave);
 
     int32_t picked = 0;
     int32_t i = 0;
-    for (; i + lanes <= pass.Count; i += lanes)
+    for (; i + lanes <= count; i += lanes)
     {
-        const V x = hn::Add(hn::LoadU(d, pass.X + i), hn::LoadU(d, pass.VX + i));
-        const V y = hn::Add(hn::LoadU(d, pass.Y + i), hn::LoadU(d, pass.VY + i));
-        hn::StoreU(x, d, pass.X + i);
-        hn::StoreU(y, d, pass.Y + i);
+        const V x = hn::Add(hn::LoadU(d, xs + i), hn::LoadU(d, vxs + i));
+        const V y = hn::Add(hn::LoadU(d, ys + i), hn::LoadU(d, vys + i));
+        hn::StoreU(x, d, xs + i);
+        hn::StoreU(y, d, ys + i);
 
         auto pick = hn::Lt(zero, zero); // no lane
-        if (pass.Walls)
+        if constexpr (Walls)
             pick = hn::Or(hn::Or(hn::Lt(x, wallLow), hn::Gt(x, wallHigh)),
                           hn::Or(hn::Lt(y, wallLow), hn::Gt(y, wallHigh)));
-        if (pass.Collides)
+        if constexpr (Collides)
         {
-            const V contact = hn::PromoteTo(d, hn::LoadU(di, pass.Contact + i));
+            const V contact = hn::PromoteTo(d, hn::LoadU(di, contacts + i));
             pick = hn::Or(pick, hn::Ne(contact, zero));
-            for (int32_t lens = 0; lens < zones.LensCount; ++lens)
-                pick = hn::Or(pick, MaybeInLens(d, x, y, zones.Lenses[lens]));
-            if (zones.HasCave)
-                pick = hn::Or(pick, MaybeInCave(d, x, y, zones.Cave));
+            if constexpr (Lenses >= 1)
+                pick = hn::Or(pick, lens1.MaybeIn(x, y));
+            if constexpr (Lenses >= 2)
+                pick = hn::Or(pick, lens2.MaybeIn(x, y));
+            if constexpr (Cave)
+                pick = hn::Or(pick, cave.MaybeIn(x, y));
         }
         if (hn::AllFalse(d, pick))
             continue;
@@ -91,18 +130,51 @@ int32_t MoveAndPickCandidates(const TMovePass& pass)
         hn::StoreMaskBits(d, pick, bits);
         for (int32_t lane = 0; lane < lanes; ++lane)
             if (bits[lane / 8] & (1u << (lane % 8)))
-                pass.Candidates[picked++] = i + lane;
+                candidates[picked++] = i + lane;
     }
     // The last points, fewer than a vector: moved one by one and handed to
     // the scalar rules whole.
-    for (; i < pass.Count; ++i)
+    for (; i < count; ++i)
     {
-        pass.X[i] = pass.X[i] + pass.VX[i];
-        pass.Y[i] = pass.Y[i] + pass.VY[i];
-        if (pass.Walls || pass.Collides)
-            pass.Candidates[picked++] = i;
+        xs[i] = xs[i] + vxs[i];
+        ys[i] = ys[i] + vys[i];
+        if (Walls || Collides)
+            candidates[picked++] = i;
     }
     return picked;
+}
+
+template <bool Walls> int32_t MovePassWithBodies(const TMovePass& pass)
+{
+    if (!pass.Collides)
+        return MovePass<Walls, false, 0, false>(pass);
+    const TZoneFilter& zones = pass.Zones;
+    if (zones.HasCave)
+    {
+        switch (zones.LensCount)
+        {
+        case 0:
+            return MovePass<Walls, true, 0, true>(pass);
+        case 1:
+            return MovePass<Walls, true, 1, true>(pass);
+        default:
+            return MovePass<Walls, true, 2, true>(pass);
+        }
+    }
+    switch (zones.LensCount)
+    {
+    case 0:
+        return MovePass<Walls, true, 0, false>(pass);
+    case 1:
+        return MovePass<Walls, true, 1, false>(pass);
+    default:
+        return MovePass<Walls, true, 2, false>(pass);
+    }
+}
+
+int32_t MoveAndPickCandidates(const TMovePass& pass)
+{
+    return pass.Walls ? MovePassWithBodies<true>(pass) : MovePassWithBodies<false>(pass);
 }
 
 } // namespace HWY_NAMESPACE

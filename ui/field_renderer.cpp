@@ -1,5 +1,7 @@
 #include "ui/field_renderer.h"
 
+#include "ui/projection_kernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,54 +35,6 @@ int32_t TruncToInt32(long double value)
         ++truncated;
     return static_cast<int32_t>(truncated);
 }
-
-// Trunc(scale * value / extent) as extended precision gives it. The product
-// of an integer scale below 2^11 and a double is exact in long double, so the
-// extended result is the real quotient rounded once to 64 bits.
-//
-// The quotient in double differs from the real one by a few units in its last
-// place at most. Unless it lies within a far wider distance of an integer, the
-// real quotient and its extended rounding are on the same side of every
-// integer, and truncating the double quotient gives the same pixel. Only a
-// quotient that close to an integer (or out of range) takes the extended path.
-int32_t ProjectCoordinate(long double scale, double value, double extent)
-{
-    const double quotient = static_cast<double>(scale) * value / extent;
-    if (quotient > -2147483648.0 && quotient < 2147483647.0)
-    {
-        const double whole = std::trunc(quotient);
-        const double nearest = std::nearbyint(quotient);
-        const double guard = 1e-12 * std::max(1.0, std::fabs(quotient));
-        if (std::fabs(quotient - nearest) > guard)
-            return static_cast<int32_t>(whole);
-    }
-    return TruncToInt32(scale * value / extent);
-}
-
-// The projection of the state's field and world sizes, one coordinate at a
-// time.
-class TProjection
-{
-  public:
-    explicit TProjection(const SimulationState& state)
-        : Width(state.FieldWidth - 1), Height(state.FieldHeight - 1),
-          Depth(state.FieldDepth - 1), WorldWidth(state.WorldWidth),
-          WorldHeight(state.WorldHeight), WorldDepth(state.WorldDepth)
-    {
-    }
-
-    int32_t Column(double x) const { return ProjectCoordinate(Width, x, WorldWidth); }
-    int32_t Row(double y) const { return ProjectCoordinate(Height, y, WorldHeight); }
-    int32_t Level(double z) const { return ProjectCoordinate(Depth, z, WorldDepth); }
-
-  private:
-    long double Width;
-    long double Height;
-    long double Depth;
-    double WorldWidth;
-    double WorldHeight;
-    double WorldDepth;
-};
 
 // value + offset, saturating, for the small offsets of the sprite positions.
 int32_t AddSaturated(int32_t value, int32_t offset)
@@ -131,8 +85,38 @@ int32_t InPool(int32_t count)
 
 TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
 {
-    const TProjection projection(state);
-    return {projection.Column(point.X), projection.Row(point.Y), projection.Level(point.Z)};
+    const long double width = state.FieldWidth - 1;
+    const long double height = state.FieldHeight - 1;
+    const long double depth = state.FieldDepth - 1;
+    return {TruncToInt32(width * point.X / state.WorldWidth),
+            TruncToInt32(height * point.Y / state.WorldHeight),
+            TruncToInt32(depth * point.Z / state.WorldDepth)};
+}
+
+void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool,
+                              int32_t count)
+{
+    TProjectionPass pass{};
+    pass.X = pool.X.data();
+    pass.Y = pool.Y.data();
+    pass.Z = pool.Z.data();
+    pass.Count = count;
+    pass.XRatio = static_cast<double>((state.FieldWidth - 1) / static_cast<long double>(state.WorldWidth));
+    pass.YRatio = static_cast<double>((state.FieldHeight - 1) / static_cast<long double>(state.WorldHeight));
+    pass.ZRatio = static_cast<double>((state.FieldDepth - 1) / static_cast<long double>(state.WorldDepth));
+    pass.PixX = PixX.data();
+    pass.PixY = PixY.data();
+    pass.PixZ = PixZ.data();
+    pass.Unsure = Unsure.data();
+    const int32_t unsure = ProjectPoints(pass);
+    for (int32_t k = 0; k < unsure; ++k)
+    {
+        const auto i = static_cast<std::size_t>(Unsure[static_cast<std::size_t>(k)]);
+        const TProjectedPoint exact = ProjectPoint(state, pool[i]);
+        PixX[i] = exact.PixX;
+        PixY[i] = exact.PixY;
+        PixZ[i] = exact.PixZ;
+    }
 }
 
 TSpritePlacements PlaceBodySprites(const SimulationState& state)
@@ -165,22 +149,28 @@ void TFieldRenderer::RedrawField()
 {
     // Every erase comes before every draw, so a pixel that one point leaves
     // and another takes keeps the colour of the point that took it. Flux
-    // points are shown for the positron and the electron only.
+    // points are shown for the positron and the electron only. Nothing moves
+    // during a redraw, so each pool is projected once for its erase and draw.
     const bool fluxShown = State.ParticleKind <= KindElectron;
+    const int32_t fluxErased = InPool(State.FluxShown);
+    const int32_t fluxDrawn = InPool(State.FluxCount);
+    const int32_t granules = InPool(State.FreeCount);
 
     if (fluxShown && (State.FluxCount > 0 || State.FluxShown > 0))
     {
-        ErasePoints(State.FluxPool, InPool(State.FluxShown));
+        FluxNow.Project(State, State.FluxPool, std::max(fluxErased, fluxDrawn));
+        ErasePoints(State.FluxPool, FluxNow, fluxErased);
         if (State.FluxCount == 0)
             State.FluxShown = 0;
     }
     if (State.FreeCount > 0)
     {
-        ErasePoints(State.GranulePool, InPool(State.FreeCount));
-        DrawPoints(State.GranulePool, InPool(State.FreeCount), false);
+        GranulesNow.Project(State, State.GranulePool, granules);
+        ErasePoints(State.GranulePool, GranulesNow, granules);
+        DrawPoints(State.GranulePool, GranulesNow, granules, false);
     }
     if (fluxShown && State.FluxCount > 0)
-        DrawPoints(State.FluxPool, InPool(State.FluxCount), true);
+        DrawPoints(State.FluxPool, FluxNow, fluxDrawn, true);
     DrawBodySprites();
 }
 
@@ -210,16 +200,15 @@ void TFieldRenderer::DrawBodySprites()
     }
 }
 
-void TFieldRenderer::ErasePoints(const TGranulePool& points, int32_t count)
+void TFieldRenderer::ErasePoints(const TGranulePool& points, const TPoolProjection& now,
+                                 int32_t count)
 {
-    const TProjection projection(State);
     const int32_t height = State.FieldHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
         const int32_t pixX = points.PixX[i];
         const int32_t pixY = points.PixY[i];
-        if (projection.Column(points.X[i]) == pixX && projection.Row(points.Y[i]) == pixY &&
-            projection.Level(points.Z[i]) == points.PixZ[i])
+        if (now.PixX[i] == pixX && now.PixY[i] == pixY && now.PixZ[i] == points.PixZ[i])
             continue;
         // A row outside 0..height - 1 stays outside after the flip: skipped.
         if (pixY >= 0 && pixY < height)
@@ -227,15 +216,15 @@ void TFieldRenderer::ErasePoints(const TGranulePool& points, int32_t count)
     }
 }
 
-void TFieldRenderer::DrawPoints(TGranulePool& points, int32_t count, bool flux)
+void TFieldRenderer::DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count,
+                                bool flux)
 {
-    const TProjection projection(State);
     const int32_t height = State.FieldHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
-        const int32_t pixX = projection.Column(points.X[i]);
-        const int32_t pixY = projection.Row(points.Y[i]);
-        const int32_t pixZ = projection.Level(points.Z[i]);
+        const int32_t pixX = now.PixX[i];
+        const int32_t pixY = now.PixY[i];
+        const int32_t pixZ = now.PixZ[i];
         if (pixY >= 0 && pixY < height)
             Field.SetPixel(pixX, height - 1 - pixY, flux ? FluxColor : GranuleColor(pixZ));
         points.PixZ[i] = pixZ;

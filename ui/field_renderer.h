@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace orlith
 {
@@ -78,6 +79,20 @@ struct TSpritePlacements
 // than 64-bit arithmetic would put it). An unknown kind gives none.
 TSpritePlacements PlaceBodySprites(const SimulationState& state);
 
+// Where every point of a pool in use would be drawn now: the projection of
+// each, made once per redraw for both its erase and its draw. Holds room for a
+// whole pool, so that a redraw allocates nothing.
+struct TPoolProjection
+{
+    std::vector<int32_t> PixX = std::vector<int32_t>(PoolCapacity);
+    std::vector<int32_t> PixY = std::vector<int32_t>(PoolCapacity);
+    std::vector<int32_t> PixZ = std::vector<int32_t>(PoolCapacity);
+    std::vector<int32_t> Unsure = std::vector<int32_t>(PoolCapacity);
+
+    // Projects the first `count` points of `pool`, exactly as ProjectPoint.
+    void Project(const SimulationState& state, const TGranulePool& pool, int32_t count);
+};
+
 class TFieldRenderer
 {
   public:
@@ -98,8 +113,8 @@ class TFieldRenderer
     void DrawBodySprites();
 
   private:
-    void ErasePoints(const TGranulePool& points, int32_t count);
-    void DrawPoints(TGranulePool& points, int32_t count, bool flux);
+    void ErasePoints(const TGranulePool& points, const TPoolProjection& now, int32_t count);
+    void DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count, bool flux);
     void Pump();
 
     SimulationState& State;
@@ -107,6 +122,8 @@ class TFieldRenderer
     TRaster& LensSprite;
     TRaster& CaveSprite;
     std::function<void()> PumpMessages;
+    TPoolProjection GranulesNow;
+    TPoolProjection FluxNow;
 };
 
 } // namespace orlith

@@ -1,0 +1,41 @@
+#pragma once
+
+// The vector half of the redraw's projection: pixel column, row and grey level
+// of every point of a pool, in double, for the points where double arithmetic
+// is certain to truncate to the same integer as the extended-precision
+// projection. The others are reported, for the exact path to settle.
+//
+// The extended result is the real quotient scale * v / extent rounded once.
+// The double estimate v * (scale / extent) is within a few units in its last
+// place of the real quotient. When the estimate lies farther than a guard of
+// 1e-12 (relative, at least 1e-12 absolute) from every integer, the real
+// quotient and its extended rounding lie between the same two integers as the
+// estimate and truncate alike.
+
+#include <cstdint>
+
+namespace orlith
+{
+
+struct TProjectionPass
+{
+    const double* X;
+    const double* Y;
+    const double* Z;
+    int32_t Count;
+    // scale / extent for each coordinate, rounded to double.
+    double XRatio;
+    double YRatio;
+    double ZRatio;
+    // Outputs, Count entries each; an unsure point's entries are unspecified.
+    int32_t* PixX;
+    int32_t* PixY;
+    int32_t* PixZ;
+    // Receives the indices of the unsure points in increasing order.
+    int32_t* Unsure;
+};
+
+// Returns the number of unsure points.
+int32_t ProjectPoints(const TProjectionPass& pass);
+
+} // namespace orlith
