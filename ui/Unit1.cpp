@@ -6,28 +6,37 @@
 #include "sim/text.h"
 #include "store/data_folder.h"
 #include "store/settings.h"
+#include "ui/address_message.h"
+#include "ui/correction_notes.h"
 #include "ui/edit_fields.h"
 #include "ui/elapsed_time.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/picture_files.h"
 #include "ui/pictures/pictures.h"
+#include "ui/screen_fit.h"
+#include "ui/shot_file.h"
 #include "ui/web_addresses.h"
 #include "ui/window_style.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -57,14 +66,11 @@ constexpr int ResetPumps = 10;
 constexpr int ShotPumps = 10;
 constexpr auto ExitPause = std::chrono::milliseconds(10);
 
-// The designed size of a label is its text's size in the panel font; a
-// stand-in font may need more room, never less.
-void PlaceLabel(TLabel* label, int left, int top, int width, int height)
-{
-    const QSize needed = label->sizeHint();
-    label->setGeometry(left, top, std::max(width, needed.width()),
-                       std::max(height, needed.height()));
-}
+const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
+
+// The parameter fields in the order of the window's lists of them.
+constexpr std::array<TParameterField, 4> InputFields{
+    TParameterField::Free, TParameterField::Flux, TParameterField::Diameter, TParameterField::Step};
 
 QString ToQString(const std::string& utf8)
 {
@@ -85,11 +91,18 @@ QString FromPath(const std::string& path)
 } // namespace
 
 TForm1::TForm1(SimulationState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(state)
+    // A title bar without buttons: Qt passes this on as Motif hints, which
+    // KWin, xfwm, Mutter and openbox read; a fixed size also takes away
+    // maximise where the window manager still shows buttons.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      OpenAddress([](const QUrl& address) { return QDesktopServices::openUrl(address); }),
+      State(state), Notes(std::make_unique<TCorrectionNotes>())
 {
     setWindowTitle(QStringLiteral("Orlith - Particle Simulation 7.1"));
     setFont(FormFont());
     CreateControls();
+    CreateKeyboard();
+    CreateFieldMenu();
     Fields = std::make_unique<TEditFields>(Edit5, Edit6, Edit9, Edit7, Edit2, Edit1, Edit4);
     Renderer = std::make_unique<TFieldRenderer>(State, Image1->Picture(), part1->Picture(),
                                                 part2->Picture(), [this] { PumpEvents(); });
@@ -110,7 +123,7 @@ void TForm1::CreateControls()
     {
         auto* image = new TImage(ClientArea);
         image->Picture() = std::move(bitmap);
-        image->setGeometry(left, top, width, height);
+        Layout.Place(image, QRect(left, top, width, height));
         image->setVisible(visible);
         return image;
     };
@@ -131,7 +144,7 @@ void TForm1::CreateControls()
         auto* speedButton = new QToolButton(ClientArea);
         speedButton->setText(caption);
         StyleButton(speedButton);
-        speedButton->setGeometry(left, top, ButtonWidth, ButtonHeight);
+        Layout.Place(speedButton, QRect(left, top, ButtonWidth, ButtonHeight));
         return speedButton;
     };
     SpeedButton1 = button(QStringLiteral("Start"), 20, 20);
@@ -146,7 +159,7 @@ void TForm1::CreateControls()
     {
         auto* panelLabel = new TLabel(caption, ClientArea);
         StyleLabel(panelLabel, look);
-        PlaceLabel(panelLabel, left, top, width, height);
+        Layout.PlaceText(panelLabel, QRect(left, top, width, height));
         return panelLabel;
     };
     const auto fieldLabel = [&label](const QString& caption, int top, int width)
@@ -179,7 +192,7 @@ void TForm1::CreateControls()
     {
         auto* box = new QLineEdit(QStringLiteral("0"), ClientArea);
         StyleEdit(box, look);
-        box->setGeometry(left, top, EditWidth, EditHeight);
+        Layout.Place(box, QRect(left, top, EditWidth, EditHeight));
         return box;
     };
     Edit2 = edit(TEditLook::Output, EditLeft, 447);
@@ -220,9 +233,92 @@ void TForm1::CreateControls()
     SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
-    SaveDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    SaveDialog1->setNameFilters(ShotNameFilters());
+    SaveDialog1->setDefaultSuffix(ShotFilterSuffix(SaveDialog1->selectedNameFilter()));
     SaveDialog1->setSizeGripEnabled(true);
+    // A name typed without extension gets the one of the chosen filter.
+    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1,
+            [this](const QString& filter)
+            { SaveDialog1->setDefaultSuffix(ShotFilterSuffix(filter)); });
+
+    // Names for screen readers: the marks and their labels say which
+    // particle they choose, the fields what they hold.
+    const std::pair<QWidget*, QWidget*> particles[] = {
+        {ch1, Label12}, {ch2, Label14}, {ch3, Label17}, {ch4, Label18}};
+    const QString particleNames[] = {QStringLiteral("Positron"), QStringLiteral("Electron"),
+                                     QStringLiteral("Meson"), QStringLiteral("Proton")};
+    for (std::size_t i = 0; i < std::size(particles); ++i)
+    {
+        particles[i].first->setAccessibleName(particleNames[i]);
+        particles[i].second->setAccessibleName(particleNames[i]);
+    }
+    const std::pair<QLineEdit*, TLabel*> captions[] = {
+        {Edit2, Label2}, {Edit7, Label20}, {Edit9, Label7},  {Edit5, Label5}, {Edit6, Label6},
+        {Edit1, Label1}, {Edit3, Label3},  {Edit4, Label4}, {Edit10, Label10}};
+    for (const auto& [edit, caption] : captions)
+        edit->setAccessibleName(caption->text());
+    Image1->setAccessibleName(QStringLiteral("Field"));
+}
+
+void TForm1::CreateKeyboard()
+{
+    // Each command's key, shown in its button's tooltip. The shortcuts press
+    // the buttons, so a key does exactly what a click does.
+    const std::pair<QToolButton*, QKeySequence> keys[] = {
+        {SpeedButton1, QKeySequence(Qt::Key_F5)},
+        {SpeedButton2, QKeySequence(Qt::Key_Escape)},
+        {SpeedButton5, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {SpeedButton6, QKeySequence(Qt::Key_F1)},
+        {SpeedButton3, QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {SpeedButton4, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+    for (const auto& [button, key] : keys)
+    {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            button->text(), key.toString(QKeySequence::NativeText)));
+        // Enter presses the focused button, as Space does.
+        button->installEventFilter(this);
+    }
+    // Start shows pressed while a run is going.
+    SpeedButton1->setCheckable(true);
+    SpeedButton2->setEnabled(false);
+
+    for (TImage* mark : {ch1, ch2, ch3, ch4})
+    {
+        mark->setFocusPolicy(Qt::TabFocus);
+        mark->installEventFilter(this);
+    }
+
+    // Buttons in rows, then the particles, then the parameters.
+    QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6,
+                                    SpeedButton3, SpeedButton4, ch1, ch2, ch3, ch4,
+                                    Edit7,        Edit9,        Edit5, Edit6};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QLineEdit* input : {Edit7, Edit9, Edit5, Edit6})
+    {
+        // Enter in a parameter field applies the parameters.
+        connect(input, &QLineEdit::returnPressed, this, &TForm1::Button4Click);
+        connect(input, &QLineEdit::textChanged, this, &TForm1::ShowPendingChanges);
+    }
+}
+
+void TForm1::CreateFieldMenu()
+{
+    // The field's context menu (right button) holds the commands that the
+    // panel has no room for. New commands are added to this list.
+    const std::pair<QString, void (TForm1::*)()> entries[] = {
+        {QStringLiteral("Save picture as..."), &TForm1::SpeedButton5Click},
+    };
+    for (const auto& [text, handler] : entries)
+    {
+        auto* action = new QAction(text, Image1);
+        connect(action, &QAction::triggered, this, handler);
+        Image1->addAction(action);
+    }
+    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TForm1::FormCreate()
@@ -275,20 +371,124 @@ void TForm1::FormCreate()
     SetWorldConstants(State);
     State.Random.Seed(ClockSeed(), TRandom::ProgramStream);
 
-    Image1->setGeometry(FieldLeft, 0, State.FieldWidth, State.FieldHeight);
+    Layout.Place(Image1, QRect(FieldLeft, 0, State.FieldWidth, State.FieldHeight));
     // The black source picture cut to the field's size.
     Image1->Picture() = TRaster(State.FieldWidth, State.FieldHeight);
     Image1->Picture().Draw(0, 0, Image2->Picture());
 
-    const QSize client(Image1->x() + State.FieldWidth, State.FieldHeight);
-    ClientArea->resize(client);
-    setFixedSize(client + QSize(2 * InnerBorder, 2 * InnerBorder));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    DesignedContent = QSize(FieldLeft + State.FieldWidth, State.FieldHeight);
+    FitToScreen(DesktopFrame());
+
+    SetUpWindowScene();
+    RedrawField();
+}
+
+QMargins TForm1::DesktopFrame() const
+{
+    // Until the desktop has framed the window, its frame is not known.
+    const QWindow* window = windowHandle();
+    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+    return frame.isNull() ? AssumedFrame : frame;
+}
+
+void TForm1::FitToScreen(const QMargins& frame)
+{
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr || DesignedContent.isEmpty())
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const TWindowFit fit = FitWindow(DesignedContent, InnerBorder, available, frame);
+    Layout.Apply(fit.Scale);
+    ClientArea->setGeometry(InnerBorder, InnerBorder, fit.ClientSize.width() - 2 * InnerBorder,
+                            fit.ClientSize.height() - 2 * InnerBorder);
+    setFixedSize(fit.ClientSize);
+    FittedFrame = frame;
+    // Placed in the middle of the area at first; later, only moved back
+    // inside it where it reaches out.
+    if (!isVisible())
+    {
+        move(fit.FramePosition);
+        return;
+    }
+    const QRect framed(pos(), fit.ClientSize.grownBy(frame));
+    const QPoint inside(
+        std::clamp(framed.x(), available.x(),
+                   std::max(available.x(), available.right() + 1 - framed.width())),
+        std::clamp(framed.y(), available.y(),
+                   std::max(available.y(), available.bottom() + 1 - framed.height())));
+    if (inside != framed.topLeft())
+        move(inside);
+}
+
+void TForm1::SetUpWindowScene()
+{
+    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
+    std::array<std::string, 4> typed;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        typed[i] = inputs[i]->text().toStdString();
 
     SetUpScene(State, *Fields, WindowSceneHooks());
-    RedrawField();
+
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        CorrectionNotes[i] =
+            QString::fromStdString(Notes->Explain(InputFields[i], typed[i], *Fields));
+        BuiltTexts[i] = inputs[i]->text();
+    }
+    BuiltChoice = {State.PositronChosen, State.ElectronChosen, State.MesonChosen,
+                   State.ProtonChosen};
+    SceneBuilt = true;
+    ShowPendingChanges();
+
+    // The first correction shows at once beside its field; each stays in its
+    // field's tooltip.
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        if (CorrectionNotes[i].isEmpty() || !inputs[i]->isVisible())
+            continue;
+        QToolTip::showText(inputs[i]->mapToGlobal(QPoint(0, inputs[i]->height())),
+                           CorrectionNotes[i], inputs[i]);
+        break;
+    }
+}
+
+void TForm1::ShowPendingChanges()
+{
+    if (!SceneBuilt)
+        return;
+    // A parameter or a choice that differs from what the scene was built from
+    // shows in italics, with a tooltip that says when it applies.
+    const auto mark = [](QWidget* widget, bool pending, const QString& note)
+    {
+        QFont font = widget->font();
+        if (font.italic() != pending)
+        {
+            font.setItalic(pending);
+            widget->setFont(font);
+        }
+        widget->setToolTip(pending ? PendingChangeNote : note);
+    };
+    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const bool pending = inputs[i]->text() != BuiltTexts[i];
+        mark(inputs[i], pending, CorrectionNotes[i]);
+        inputs[i]->setAccessibleDescription(pending ? PendingChangeNote : CorrectionNotes[i]);
+    }
+
+    const std::array<bool, 4> chosen{State.PositronChosen, State.ElectronChosen,
+                                     State.MesonChosen, State.ProtonChosen};
+    const bool choicePending = chosen != BuiltChoice;
+    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
+    const std::array<TLabel*, 4> names{Label12, Label14, Label17, Label18};
+    for (std::size_t i = 0; i < marks.size(); ++i)
+    {
+        const bool pending = choicePending && chosen[i];
+        mark(names[i], pending, QString());
+        marks[i]->setToolTip(pending ? PendingChangeNote : QString());
+        marks[i]->setAccessibleDescription(chosen[i] ? QStringLiteral("Chosen")
+                                                     : QStringLiteral("Not chosen"));
+    }
 }
 
 TSettings TForm1::CurrentSettings() const
@@ -320,24 +520,28 @@ void TForm1::ShowChoiceMarks()
     ch2->SetPicture(State.ElectronChosen ? ch->Picture() : nch->Picture());
     ch3->SetPicture(State.MesonChosen ? ch->Picture() : nch->Picture());
     ch4->SetPicture(State.ProtonChosen ? ch->Picture() : nch->Picture());
+    ShowPendingChanges();
 }
 
 void TForm1::Button1Click()
 {
     Start(State, *this);
+    ShowRunState();
 }
 
 void TForm1::Button2Click()
 {
     State.Running = false;
+    ShowRunState();
 }
 
 void TForm1::Button4Click()
 {
     State.Running = false;
+    ShowRunState();
     for (int i = 0; i < ResetPumps; ++i)
         PumpEvents();
-    SetUpScene(State, *Fields, WindowSceneHooks());
+    SetUpWindowScene();
     Renderer->ClearField();
     RedrawField();
 }
@@ -345,6 +549,7 @@ void TForm1::Button4Click()
 void TForm1::Button3Click()
 {
     State.Running = false;
+    ShowRunState();
     PumpEvents();
     std::this_thread::sleep_for(ExitPause);
     // A settings file that cannot be written is passed over: the program ends
@@ -357,21 +562,36 @@ void TForm1::SpeedButton5Click()
 {
     const bool wasRunning = State.Running;
     State.Running = false;
+    ShowRunState();
     for (int i = 0; i < ShotPumps; ++i)
         PumpEvents();
 
     SaveDialog1->setDirectory(FromPath(State.DataFolder));
     if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
     {
-        const QString file = SaveDialog1->selectedFiles().constFirst();
-        const TSaveResult saved = SaveBitmap(Image1->Picture(), ToPath(file));
-        if (!saved.Saved)
+        const TShotFile shot = ChooseShotFile(SaveDialog1->selectedFiles().constFirst(),
+                                              SaveDialog1->selectedNameFilter());
+        // The dialog asked before replacing the name it returned, not the one
+        // with the extension added.
+        const bool declined =
+            shot.Path != SaveDialog1->selectedFiles().constFirst() && QFileInfo::exists(shot.Path) &&
+            QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
+                                  QStringLiteral("\"%1\" already exists. Replace it?")
+                                      .arg(QDir::toNativeSeparators(shot.Path))) != QMessageBox::Yes;
+        if (!declined)
         {
-            // The run stays stopped, so that the user sees what happened.
-            QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                                  QStringLiteral("The picture could not be saved as \"%1\": %2.")
-                                      .arg(QDir::toNativeSeparators(file), ToQString(saved.Error)));
-            return;
+            const TSaveResult saved = shot.Format == TPictureFormat::Png
+                                          ? SavePng(Image1->Picture(), ToPath(shot.Path))
+                                          : SaveBitmap(Image1->Picture(), ToPath(shot.Path));
+            if (!saved.Saved)
+            {
+                // The run stays stopped, so that the user sees what happened.
+                QMessageBox::critical(
+                    this, QGuiApplication::applicationDisplayName(),
+                    QStringLiteral("The picture could not be saved as \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(shot.Path), ToQString(saved.Error)));
+                return;
+            }
         }
     }
     // Also after a cancelled dialog: the run goes on, its time counted afresh.
@@ -396,8 +616,9 @@ void TForm1::Label19Click()
 
 void TForm1::OpenWebPage(const QUrl& address)
 {
-    // Whether the desktop could open it is not reported.
-    QDesktopServices::openUrl(address);
+    // Without a browser the address is shown instead, for the user to copy.
+    if (!OpenAddress(address))
+        ShowAddressMessage(address, this);
     PumpEvents();
 }
 
@@ -460,12 +681,97 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // The desktop may close the window (window manager, Alt+F4, logout) while
     // a run is going, and the run loop sits on the stack beneath this event.
-    // Stopping the run lets that loop end when the pump returns; the window
-    // object stays alive until the event loop has ended. The settings are
-    // saved by Exit only.
-    State.Running = false;
+    // Exit stops the run, so that loop ends when the pump returns, and saves
+    // the settings; the window object stays alive until the event loop has
+    // ended.
     event->accept();
-    RequestApplicationEnd();
+    if (!EndRequested)
+        Button3Click();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The layout has one size; a window manager that offers maximise anyway
+    // gets the window back at that size.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this,
+                           [this]
+                           {
+                               setWindowState(windowState() &
+                                              ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                           });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QWindow* window = windowHandle(); window != nullptr && !ScreenWatched)
+    {
+        // Moved to another screen, the window fits that one.
+        connect(window, &QWindow::screenChanged, this, [this] { FitToScreen(DesktopFrame()); });
+        ScreenWatched = true;
+    }
+    if (DesktopFrame() != FittedFrame)
+        FitToScreen(DesktopFrame());
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The desktop frames a window some time after showing it.
+    if (isVisible() && DesktopFrame() != FittedFrame)
+        FitToScreen(DesktopFrame());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
+    const auto mark = std::find(marks.begin(), marks.end(), watched);
+    if (mark != marks.end())
+    {
+        ChooseWithKey(static_cast<int>(mark - marks.begin()), key);
+        return true;
+    }
+    if (auto* button = qobject_cast<QToolButton*>(watched);
+        button != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter))
+    {
+        button->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ChooseWithKey(int markIndex, int key)
+{
+    // The marks act as one group of radio buttons: Space or Enter chooses the
+    // particle of the focused mark, the arrows choose and focus a neighbour.
+    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
+    const std::array<void (TForm1::*)(), 4> choose{&TForm1::ch1MouseUp, &TForm1::ch2MouseUp,
+                                                   &TForm1::ch3MouseUp, &TForm1::ch4MouseUp};
+    int chosen = markIndex;
+    if (key == Qt::Key_Up || key == Qt::Key_Left)
+        chosen = (markIndex + 3) % 4;
+    else if (key == Qt::Key_Down || key == Qt::Key_Right)
+        chosen = (markIndex + 1) % 4;
+    else if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter &&
+             key != Qt::Key_Select)
+        return;
+    marks[static_cast<std::size_t>(chosen)]->setFocus(Qt::TabFocusReason);
+    (this->*choose[static_cast<std::size_t>(chosen)])();
+}
+
+void TForm1::ShowRunState()
+{
+    // Start shows pressed during a run; Stop can be pressed only then.
+    if (SpeedButton1->isChecked() != State.Running)
+        SpeedButton1->setChecked(State.Running);
+    SpeedButton2->setEnabled(State.Running);
 }
 
 void TForm1::RedrawField()
@@ -481,6 +787,7 @@ void TForm1::ShowCycleCount(int32_t count)
 
 void TForm1::PumpEvents()
 {
+    ShowRunState();
     QCoreApplication::processEvents();
 }
 

@@ -9,15 +9,24 @@
 // and lets the window's events run every tenth cycle (PumpEvents); the other
 // handlers then run nested inside that pump and stop the run by clearing
 // state.Running, which the engine tests when the pump returns.
+//
+// The layout is designed in pixels for a screen that holds the whole window;
+// on a smaller screen the whole content is scaled down to fit (FitToScreen).
+// Every command has a key, shown in its button's tooltip.
 
 #include "sim/engine_host.h"
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/settings.h"
 #include "ui/field_renderer.h"
+#include "ui/scaled_layout.h"
 
+#include <QMargins>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 class QFileDialog;
 class QLineEdit;
@@ -27,6 +36,7 @@ class QToolButton;
 namespace orlith
 {
 
+class TCorrectionNotes;
 class TEditFields;
 class TImage;
 class TLabel;
@@ -125,18 +135,47 @@ class TForm1 final : public QWidget, private EngineHost
     QTimer* Timer1;
     QFileDialog* SaveDialog1;
 
+    // Opens a web address with the desktop's handler; false when it could
+    // not. The window then shows the address for the user to copy.
+    std::function<bool(const QUrl&)> OpenAddress;
+
+    // The scale of the window's content on its screen: 1 where the screen
+    // holds the designed window, less on a smaller one.
+    double ContentScale() const { return Layout.Scale(); }
+
   protected:
-    // A close request from the desktop ends the run and the program.
+    // A close request from the desktop (close button, Alt+F4, logout) acts
+    // as Exit: the run stops, the settings are saved, the program ends.
     void closeEvent(QCloseEvent* event) override;
+    // A maximised or full-screen window returns to its fixed size.
+    void changeEvent(QEvent* event) override;
+    // The desktop's frame becomes known once the window is shown and framed.
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The keys of the buttons and of the particle marks.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateControls();
+    void CreateKeyboard();
+    void CreateFieldMenu();
     void FormCreate();
     void ChooseFromMark(bool SimulationState::*flag);
+    void ChooseWithKey(int markIndex, int key);
     TSettings CurrentSettings() const;
     void OpenWebPage(const QUrl& address);
     void RequestApplicationEnd();
     SceneHooks WindowSceneHooks();
+    // SetUpScene with the window's hooks, then the notes of the corrected
+    // fields and the pending-change marks.
+    void SetUpWindowScene();
+    void ShowRunState();
+    void ShowPendingChanges();
+    void SaveShot(const QString& chosen);
+    // Scales the content for the window's screen and places the window in
+    // the screen's available area; `frame` is the desktop's frame.
+    void FitToScreen(const QMargins& frame);
+    QMargins DesktopFrame() const;
 
     // EngineHost.
     void RedrawField() override;
@@ -147,8 +186,20 @@ class TForm1 final : public QWidget, private EngineHost
 
     SimulationState& State;
     QWidget* ClientArea; // the client area inside the 1-pixel border
+    TScaledLayout Layout;
     std::unique_ptr<TEditFields> Fields;
     std::unique_ptr<TFieldRenderer> Renderer;
+    std::unique_ptr<TCorrectionNotes> Notes;
+    // What the current scene was built from: the four parameter texts (Free,
+    // Flux, Diameter, Step) and the choice flags.
+    std::array<QString, 4> BuiltTexts;
+    std::array<bool, 4> BuiltChoice{};
+    // Why the last setup replaced a typed text, per field; empty if it did not.
+    std::array<QString, 4> CorrectionNotes;
+    QSize DesignedContent; // the client area inside the border, at scale 1
+    QMargins FittedFrame;  // the frame the current fit was made for
+    bool ScreenWatched = false;
+    bool SceneBuilt = false;
     bool EndRequested = false;
 };
 

@@ -3,9 +3,25 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <cmath>
 
 namespace orlith
 {
+namespace
+{
+
+// A device-pixel ratio this close to a whole number counts as whole: the
+// ratios come from products of scale factors and are not exact.
+constexpr double WholeTolerance = 1e-6;
+
+bool IsWhole(double value)
+{
+    return std::abs(value - std::round(value)) < WholeTolerance;
+}
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -19,24 +35,61 @@ void TImage::SetPicture(const TRaster& picture)
     update();
 }
 
+void TImage::SetZoom(double zoom)
+{
+    if (zoom == Scale)
+        return;
+    Scale = zoom;
+    update();
+}
+
+double TImage::DevicePixelsPerPixel() const
+{
+    return Scale * devicePixelRatioF();
+}
+
+bool TImage::SmoothlyDrawn() const
+{
+    return !IsWhole(DevicePixelsPerPixel());
+}
+
 void TImage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect pictureArea(0, 0, Bitmap.Width(), Bitmap.Height());
+    const QRect pictureArea(0, 0, static_cast<int>(std::lround(Bitmap.Width() * Scale)),
+                            static_cast<int>(std::lround(Bitmap.Height() * Scale)));
     // Where the control is larger than its picture, show the window's face.
     const QRegion uncovered = QRegion(event->rect()).subtracted(pictureArea);
     for (const QRect& area : uncovered)
         painter.fillRect(area, palette().window());
-    if (Bitmap.Width() == 0 || Bitmap.Height() == 0)
-        return;
-    // A view of the pixel buffer, not a copy; it lives only for this paint.
-    const QImage view(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
-                      QImage::Format_RGB888);
-    const QRect dirty = event->rect().intersected(pictureArea);
-    // The picture is opaque: copying its pixels is all there is to do, and
-    // spares the blending path a third of the time on the 1000 x 1000 field.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(dirty.topLeft(), view, dirty);
+    if (Bitmap.Width() > 0 && Bitmap.Height() > 0)
+    {
+        // A view of the pixel buffer, not a copy; it lives only for this paint.
+        const QImage view(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
+                          QImage::Format_RGB888);
+        // The picture is opaque: copying its pixels is all there is to do, and
+        // spares the blending path a third of the time on the 1000 x 1000 field.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, SmoothlyDrawn());
+        if (Scale == 1.0)
+        {
+            const QRect dirty = event->rect().intersected(pictureArea);
+            painter.drawImage(dirty.topLeft(), view, dirty);
+        }
+        else
+        {
+            painter.drawImage(QRectF(pictureArea), view);
+        }
+    }
+    if (hasFocus())
+    {
+        // Focus shows as the style draws it, that is after keyboard use only.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)

@@ -1,13 +1,15 @@
 #pragma once
 
-// A picture control: shows its 24-bit picture at its natural size, top-left
-// aligned, and reports the release of any mouse button over it. The window's
+// A picture control: shows its 24-bit picture top-left aligned, at its natural
+// size or zoomed by the window's scale, and reports the release of any mouse
+// button over it. The window's
 // pictures are all of this kind: the field picture Image1, the panel picture
 // Image3, the choice marks and the hidden stored pictures.
 //
 // Painting wraps the picture's pixel buffer as it is, without copying it, so
 // the field picture that the renderer keeps drawing into costs nothing to show
-// beyond the paint itself.
+// beyond the paint itself. The picture itself never changes size with the
+// zoom: only its view does.
 
 #include "ui/raster.h"
 
@@ -30,6 +32,15 @@ class TImage final : public QWidget
     // Replaces the picture by a copy of `picture` and repaints.
     void SetPicture(const TRaster& picture);
 
+    // Shows the picture `zoom` times its natural size (1 by default).
+    void SetZoom(double zoom);
+    double Zoom() const { return Scale; }
+
+    // Whether a picture pixel is drawn with smooth filtering: when it covers
+    // no whole number of device pixels, nearest-pixel drawing would make some
+    // pixels one device pixel wider than others.
+    bool SmoothlyDrawn() const;
+
     // Called when a mouse button, any button, is released over the control.
     std::function<void()> OnMouseUp;
 
@@ -38,7 +49,11 @@ class TImage final : public QWidget
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // Device pixels per picture pixel on the screen the window is on.
+    double DevicePixelsPerPixel() const;
+
     TRaster Bitmap;
+    double Scale = 1.0;
 };
 
 } // namespace orlith

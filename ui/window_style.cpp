@@ -60,7 +60,8 @@ QFont FormFont()
 void StyleButton(QToolButton* button)
 {
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a mouse click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(PanelFont(ButtonCaptionPixels));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
@@ -84,13 +85,15 @@ void StyleEdit(QLineEdit* edit, TEditLook look)
     edit->setFont(PanelFont(EditPixels));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setReadOnly(output);
-    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setFocusPolicy(output ? Qt::ClickFocus : Qt::StrongFocus);
     edit->setFrame(false);
     // The flat bevel: a one-pixel line in the desktop's shadow colour and two
-    // pixels of the field's own colour inside it.
+    // pixels of the field's own colour inside it. The field with the focus has
+    // the line in the highlight colour, so that the focus can be seen.
     edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; "
                                        "border: 1px solid palette(dark); padding: 2px; "
-                                       "selection-background-color: palette(highlight); }")
+                                       "selection-background-color: palette(highlight); } "
+                                       "QLineEdit:focus { border-color: palette(highlight); }")
                             .arg(text.name(), background.name()));
 }
 

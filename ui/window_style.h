@@ -23,7 +23,8 @@ QFont PanelFont(int pixelSize);
 QFont FormFont();
 
 // A flat button: the frame shows only while the mouse is over it, the face is
-// painted, the caption is black in the panel font. Never takes the focus.
+// painted, the caption is black in the panel font. Takes the focus from the
+// keyboard (Tab) only.
 void StyleButton(QToolButton* button);
 
 enum class TEditLook
@@ -35,8 +36,8 @@ enum class TEditLook
 };
 
 // One-line box with right-aligned text on its look's colours, no frame but a
-// flat raised bevel 3 pixels wide. Output fields are read-only. A visible box
-// is no tab stop: it takes the focus only when clicked.
+// flat raised bevel 3 pixels wide. Output fields are read-only and take the
+// focus only when clicked; input fields are tab stops too.
 void StyleEdit(QLineEdit* edit, TEditLook look);
 
 enum class TLabelLook

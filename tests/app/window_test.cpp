@@ -21,14 +21,19 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1012,6 +1017,45 @@ void TWindowTest::applicationIconHasItsSizes()
     QCOMPARE(large.pixelColor(64, 64).alpha(), 255);
 }
 
+// The offscreen platform with one screen, by default one that holds the
+// designed window: ORLITH_TEST_SCREEN may give another as WIDTHxHEIGHT or
+// WIDTHxHEIGHT@RATIO (device pixels, and device pixels per logical pixel).
+// A platform other than offscreen, set in QT_QPA_PLATFORM, is left alone.
+bool UseOffscreenScreen(const QString& folder)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return true;
+    const QString screen = qEnvironmentVariable("ORLITH_TEST_SCREEN", QStringLiteral("1400x1100"));
+    static const QRegularExpression format(QStringLiteral("^(\\d+)x(\\d+)(?:@([0-9.]+))?$"));
+    const QRegularExpressionMatch match = format.match(screen);
+    if (!match.hasMatch())
+    {
+        std::fprintf(stderr, "ORLITH_TEST_SCREEN: not WIDTHxHEIGHT[@RATIO]: %s\n", qPrintable(screen));
+        return false;
+    }
+    const QJsonObject config{
+        {QStringLiteral("windowFrameMargins"), true},
+        {QStringLiteral("screens"),
+         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("test")},
+                                {QStringLiteral("x"), 0},
+                                {QStringLiteral("y"), 0},
+                                {QStringLiteral("width"), match.captured(1).toInt()},
+                                {QStringLiteral("height"), match.captured(2).toInt()},
+                                {QStringLiteral("logicalDpi"), 96},
+                                {QStringLiteral("logicalBaseDpi"), 96},
+                                {QStringLiteral("dpr"), match.captured(3).isEmpty()
+                                                            ? 1.0
+                                                            : match.captured(3).toDouble()}}}}};
+    const QString path = folder + QStringLiteral("/screen.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0)
+        return false;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     // A home of our own before Qt reads the environment: the documents folder
@@ -1028,8 +1072,8 @@ int main(int argc, char** argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (TestHome + QStringLiteral("/runtime")).toUtf8());
     qputenv("LC_ALL", "C.UTF-8");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!UseOffscreenScreen(TestHome))
+        return 2;
 
     QApplication application(argc, argv);
     TWindowTest test;

@@ -1,0 +1,35 @@
+#pragma once
+
+// The file that Shot writes and its format: a Windows bitmap as designed, or
+// PNG. The extension the user typed names the format; a name without one of
+// the two extensions gets the extension of the filter chosen in the dialog.
+
+#include <QString>
+#include <QStringList>
+
+namespace orlith
+{
+
+enum class TPictureFormat
+{
+    Bitmap,
+    Png
+};
+
+struct TShotFile
+{
+    QString Path;
+    TPictureFormat Format;
+};
+
+// The name filters of the Shot dialog, the bitmap first.
+QStringList ShotNameFilters();
+
+// The extension, without the dot, of the format a filter of ShotNameFilters
+// names; "bmp" for any other filter.
+QString ShotFilterSuffix(const QString& nameFilter);
+
+// The file for the path `chosen` in the dialog with `nameFilter` selected.
+TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter);
+
+} // namespace orlith
