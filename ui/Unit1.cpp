@@ -733,11 +733,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
     const auto mark = std::find(marks.begin(), marks.end(), watched);
-    if (mark != marks.end())
-    {
-        ChooseWithKey(static_cast<int>(mark - marks.begin()), key);
+    if (mark != marks.end() && ChooseWithKey(static_cast<int>(mark - marks.begin()), key))
         return true;
-    }
     if (auto* button = qobject_cast<QToolButton*>(watched);
         button != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter))
     {
@@ -747,7 +744,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::ChooseWithKey(int markIndex, int key)
+bool TForm1::ChooseWithKey(int markIndex, int key)
 {
     // The marks act as one group of radio buttons: Space or Enter chooses the
     // particle of the focused mark, the arrows choose and focus a neighbour.
@@ -761,9 +758,10 @@ void TForm1::ChooseWithKey(int markIndex, int key)
         chosen = (markIndex + 1) % 4;
     else if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter &&
              key != Qt::Key_Select)
-        return;
+        return false;
     marks[static_cast<std::size_t>(chosen)]->setFocus(Qt::TabFocusReason);
     (this->*choose[static_cast<std::size_t>(chosen)])();
+    return true;
 }
 
 void TForm1::ShowRunState()

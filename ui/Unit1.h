@@ -161,7 +161,8 @@ class TForm1 final : public QWidget, private EngineHost
     void CreateFieldMenu();
     void FormCreate();
     void ChooseFromMark(bool SimulationState::*flag);
-    void ChooseWithKey(int markIndex, int key);
+    // Whether `key` on the mark at `markIndex` chose a particle.
+    bool ChooseWithKey(int markIndex, int key);
     TSettings CurrentSettings() const;
     void OpenWebPage(const QUrl& address);
     void RequestApplicationEnd();

@@ -7,14 +7,18 @@
 #include "sim/clock.h"
 #include "sim/text.h"
 #include "ui/Unit1.h"
+#include "ui/address_message.h"
 #include "ui/application_icon.h"
 #include "ui/elapsed_time.h"
 #include "ui/field_renderer.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
+#include "ui/screen_fit.h"
 #include "ui/web_addresses.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,6 +30,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -242,7 +249,8 @@ class TWindowTest : public QObject
     void startDuringRunIsIgnored();
     void resetDuringRunBuildsNewScene();
     void shotWhileIdleWritesBitmap();
-    void shotWritesBitmapWhateverTheExtension();
+    void shotFormatFollowsExtensionOrFilter_data();
+    void shotFormatFollowsExtensionOrFilter();
     void shotDuringRunCancelledRestartsRun();
     void shotWriteFailureLeavesRunStopped();
     void exitWritesSettingsAndNextStartReadsThem();
@@ -258,6 +266,21 @@ class TWindowTest : public QObject
     void closeRequestDuringRunEndsRun();
     void closeRequestDuringRunEndsProgram();
     void applicationIconHasItsSizes();
+
+    // The window on real desktops: screens, keys, feedback.
+    void fitScales_data();
+    void fitScales();
+    void windowFitsTheScreen();
+    void shortcutsPressTheirButtons_data();
+    void shortcutsPressTheirButtons();
+    void tabOrderAndKeysOfFocusedControls();
+    void startShowsPressedDuringRun();
+    void pendingChangesAreMarked();
+    void correctionsAreExplained_data();
+    void correctionsAreExplained();
+    void addressShownWithoutBrowser_data();
+    void addressShownWithoutBrowser();
+    void fieldMenuSavesPicture();
 
   private:
     QString SettingsPath() const
@@ -432,7 +455,8 @@ void TWindowTest::windowHasTheDesignedLayout()
                             form.Edit7, form.Edit9, form.Edit10})
     {
         QVERIFY(edit->alignment().testFlag(Qt::AlignRight));
-        QVERIFY(!(edit->focusPolicy() & Qt::TabFocus));
+        // Only the parameters are tab stops; the statistics are not.
+        QCOMPARE(bool(edit->focusPolicy() & Qt::TabFocus), !edit->isReadOnly());
     }
     for (QWidget* hidden : {static_cast<QWidget*>(form.Edit8), static_cast<QWidget*>(form.Image2),
                             static_cast<QWidget*>(form.part1), static_cast<QWidget*>(form.part2),
@@ -637,25 +661,64 @@ void TWindowTest::shotWhileIdleWritesBitmap()
 
     QCOMPARE(title, QStringLiteral("Save picture"));
     QCOMPARE(directory, QDir(window.DataFolder()).absolutePath());
-    QCOMPARE(filters, QStringList{QStringLiteral("Bitmap (*.bmp)")});
+    QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap (*.bmp)"),
+                                   QStringLiteral("PNG image (*.png)")}));
     QCOMPARE(suffix, QStringLiteral("bmp"));
     QVERIFY(IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("pic.bmp")), window.Field()));
     QVERIFY(!window.State->Running);
     QCOMPARE(window.State->CycleCount, 0);
 }
 
-void TWindowTest::shotWritesBitmapWhateverTheExtension()
+void TWindowTest::shotFormatFollowsExtensionOrFilter_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("png");
+    const QString bmp = QStringLiteral("Bitmap (*.bmp)");
+    const QString png = QStringLiteral("PNG image (*.png)");
+    QTest::newRow("bare, bitmap filter") << "pic" << bmp << "pic.bmp" << false;
+    QTest::newRow("bare, png filter") << "pic" << png << "pic.png" << true;
+    QTest::newRow("png typed, bitmap filter") << "field.png" << bmp << "field.png" << true;
+    QTest::newRow("bmp typed, png filter") << "field.bmp" << png << "field.bmp" << false;
+    QTest::newRow("capitals") << "FIELD.PNG" << bmp << "FIELD.PNG" << true;
+    QTest::newRow("other extension, bitmap") << "run.v2" << bmp << "run.v2.bmp" << false;
+    QTest::newRow("other extension, png") << "run.jpg" << png << "run.jpg.png" << true;
+}
+
+void TWindowTest::shotFormatFollowsExtensionOrFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, png);
     TWindow window;
     Answer<QFileDialog>(window.Form.get(),
-                        [](QFileDialog* dialog)
+                        [&](QFileDialog* dialog)
                         {
-                            dialog->selectFile(QStringLiteral("field.png"));
+                            dialog->selectNameFilter(filter);
+                            // As the dialog does when the user picks a filter.
+                            emit dialog->filterSelected(filter);
+                            dialog->selectFile(typed);
                             Confirm(dialog);
                         });
     window.Form->SpeedButton5Click();
-    QVERIFY(
-        IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("field.png")), window.Field()));
+    const QByteArray bytes = ReadFile(window.DataFolder() + written);
+    if (!png)
+    {
+        QVERIFY(IsBitmapOf(bytes, window.Field()));
+        return;
+    }
+    QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage image = QImage::fromData(bytes, "PNG");
+    QCOMPARE(image.size(), QSize(1000, 1000));
+    for (const QPoint at : {QPoint(0, 0), QPoint(500, 500), QPoint(999, 999)})
+    {
+        const TColor colour = window.Field().Pixel(at.x(), at.y());
+        QCOMPARE(image.pixelColor(at), QColor(colour.R, colour.G, colour.B));
+    }
+    // Only the one file.
+    QCOMPARE(QDir(window.DataFolder()).entryList(QDir::Files).size(), 1);
 }
 
 void TWindowTest::shotDuringRunCancelledRestartsRun()
@@ -964,7 +1027,8 @@ void TWindowTest::closeRequestDuringRunEndsRun()
     QVERIFY(!window.State->Running);
     QVERIFY(form.isHidden());
     QVERIFY(form.ApplicationEndRequested());
-    QVERIFY(!QFile::exists(SettingsPath())); // only Exit saves
+    // Closing is Exit: the settings are saved.
+    QCOMPARE(ReadFile(SettingsPath()), QByteArray("1000\r\n0.01\r\n0.002\r\n0\r\n1\r\n"));
 }
 
 void TWindowTest::closeRequestDuringRunEndsProgram()
@@ -1001,7 +1065,10 @@ void TWindowTest::closeRequestDuringRunEndsProgram()
     QVERIFY(runReturned);
     QVERIFY(!window.State->Running);
     QVERIFY(form.isHidden());
-    QVERIFY(!QFile::exists(SettingsPath()));
+    QCOMPARE(ReadFile(SettingsPath()), QByteArray("1000\r\n0.01\r\n0.002\r\n0\r\n1\r\n"));
+    // The last window's closing posted a request to end the event loop that
+    // arrives after it ended; it would end the next test's first dialog.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 void TWindowTest::applicationIconHasItsSizes()
@@ -1015,6 +1082,476 @@ void TWindowTest::applicationIconHasItsSizes()
     const QImage large = icon.pixmap(256).toImage();
     QCOMPARE(large.pixelColor(0, 0).alpha(), 0);
     QCOMPARE(large.pixelColor(64, 64).alpha(), 255);
+}
+
+// The designed content: the 220-pixel panel and the 1000 x 1000 field.
+const QSize DesignedContent(1220, 1000);
+
+void TWindowTest::fitScales_data()
+{
+    // Available areas in logical pixels, as the desktops of the issue give them.
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1400x1100 holds the design") << QRect(0, 0, 1400, 1100) << 1.0;
+    QTest::newRow("1920x1080 with a panel") << QRect(0, 0, 1920, 1040) << 1.0;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << (768 - 33) / 1000.0;
+    QTest::newRow("1280x720 with a panel") << QRect(0, 27, 1280, 693) << (693 - 33) / 1000.0;
+    QTest::newRow("1600x1200 at 150 %") << QRect(0, 0, 1067, 800) << (800 - 33) / 1000.0;
+    QTest::newRow("1366x768 at 125 %") << QRect(0, 0, 1093, 614) << (614 - 33) / 1000.0;
+    QTest::newRow("narrow 800x1200") << QRect(0, 0, 800, 1200) << (800 - 10) / 1220.0;
+}
+
+void TWindowTest::fitScales()
+{
+    QFETCH(QRect, available);
+    QFETCH(double, scale);
+    const TWindowFit fit = FitWindow(DesignedContent, 1, available, AssumedFrame);
+    QCOMPARE(fit.Scale, scale);
+    const QRect framed(fit.FramePosition, fit.ClientSize.grownBy(AssumedFrame));
+    QVERIFY2(available.contains(framed), "the framed window reaches out of the area");
+    if (scale == 1.0)
+        QCOMPARE(fit.ClientSize, QSize(1222, 1002));
+    // Fills the area in the direction that limits it, to the pixel.
+    QVERIFY(framed.width() >= available.width() - 1 || framed.height() >= available.height() - 1 ||
+            scale == 1.0);
+}
+
+void TWindowTest::windowFitsTheScreen()
+{
+    // Run on a 1400 x 1100 screen and again, by ctest, on small and scaled
+    // screens (ORLITH_TEST_SCREEN, QT_SCALE_FACTOR).
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QScreen* screen = form.screen();
+    const QRect available = screen->availableGeometry();
+    QVERIFY2(available.contains(form.frameGeometry()),
+             qPrintable(QStringLiteral("window at %1,%2 %3x%4 outside the area %5x%6")
+                            .arg(form.frameGeometry().x())
+                            .arg(form.frameGeometry().y())
+                            .arg(form.frameGeometry().width())
+                            .arg(form.frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    const QMargins frame = form.windowHandle()->frameMargins();
+    const double scale = FitWindow(DesignedContent, 1, available, frame).Scale;
+    QCOMPARE(form.ContentScale(), scale);
+    const bool holdsDesign = available.width() >= 1222 + frame.left() + frame.right() &&
+                             available.height() >= 1002 + frame.top() + frame.bottom();
+    QCOMPARE(scale == 1.0, holdsDesign);
+
+    // The field keeps its place right of the panel and fills the client area;
+    // its picture stays 1000 x 1000.
+    const auto edge = [scale](int designed) { return static_cast<int>(std::lround(designed * scale)); };
+    QCOMPARE(form.Image1->geometry(), QRect(edge(220), 0, edge(1220) - edge(220), edge(1000)));
+    QCOMPARE(form.size(), QSize(edge(1220) + 2, edge(1000) + 2));
+    QCOMPARE(form.Image1->mapTo(&form, QPoint(0, 0)), QPoint(edge(220) + 1, 1));
+    QCOMPARE(window.Field().Width(), 1000);
+    QCOMPARE(form.SpeedButton3->geometry(),
+             QRect(edge(20), edge(140), edge(100) - edge(20), edge(180) - edge(140)));
+    QCOMPARE(form.SpeedButton1->font().pixelSize(), std::max(1, edge(19)));
+    QCOMPARE(form.Edit6->geometry().topLeft(), QPoint(edge(102), edge(649)));
+
+    // Drawn at device pixels: each field pixel covers a whole number of them
+    // when the ratio allows it (drawn sharp), and is filtered otherwise.
+    const double ratio = scale * form.devicePixelRatioF();
+    const bool whole = std::abs(ratio - std::round(ratio)) < 1e-6;
+    QCOMPARE(form.Image1->SmoothlyDrawn(), !whole);
+    const QImage shown = form.Image1->grab().toImage();
+    QCOMPARE(shown.size(), (QSizeF(form.Image1->size()) * form.devicePixelRatioF()).toSize());
+    if (whole)
+    {
+        // Sharp: a granule's pixel shows in its colour on every device pixel
+        // of its block.
+        const TGranule& point = window.State->GranulePool[0];
+        const int x = point.PixX;
+        const int y = 999 - point.PixY;
+        const TColor colour = window.Field().Pixel(x, y);
+        const int block = static_cast<int>(std::round(ratio));
+        for (int dy = 0; dy < block; ++dy)
+            for (int dx = 0; dx < block; ++dx)
+                QCOMPARE(shown.pixelColor(x * block + dx, y * block + dy),
+                         QColor(colour.R, colour.G, colour.B));
+    }
+    else
+    {
+        // Filtered: the mean brightness of the field is kept within a few
+        // per cent (nearest-pixel scaling would drop or double whole rows).
+        const auto meanGreen = [](const QImage& image)
+        {
+            double sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += image.pixelColor(x, y).green();
+            return sum / (image.width() * image.height());
+        };
+        const TRaster& field = window.Field();
+        const QImage picture(field.Data(), field.Width(), field.Height(), field.Stride(),
+                             QImage::Format_RGB888);
+        const double expected = meanGreen(picture);
+        QVERIFY(std::abs(meanGreen(shown) - expected) < 0.05 * expected);
+    }
+}
+
+void TWindowTest::shortcutsPressTheirButtons_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<int>("button"); // index in Buttons(): Start, Stop, Shot, Help, Reset, Exit
+    QTest::addColumn<bool>("duringRun");
+    QTest::newRow("F5 Start") << QKeySequence(Qt::Key_F5) << 0 << false;
+    QTest::newRow("Esc Stop") << QKeySequence(Qt::Key_Escape) << 1 << true;
+    QTest::newRow("Ctrl+S Shot") << QKeySequence(Qt::CTRL | Qt::Key_S) << 2 << false;
+    QTest::newRow("F1 Help") << QKeySequence(Qt::Key_F1) << 3 << false;
+    QTest::newRow("Ctrl+R Reset") << QKeySequence(Qt::CTRL | Qt::Key_R) << 4 << false;
+    QTest::newRow("Ctrl+Q Exit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << 5 << false;
+}
+
+void TWindowTest::shortcutsPressTheirButtons()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(int, button);
+    QFETCH(bool, duringRun);
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.OpenAddress = [this](const QUrl& url)
+    {
+        OpenedUrls.append(url);
+        return true;
+    };
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QToolButton* const buttons[] = {form.SpeedButton1, form.SpeedButton2, form.SpeedButton5,
+                                    form.SpeedButton6, form.SpeedButton3, form.SpeedButton4};
+    QVERIFY(buttons[button]->toolTip().endsWith(
+        QStringLiteral("(%1)").arg(key.toString(QKeySequence::NativeText))));
+
+    QObject context;
+    bool dialogShown = false;
+    Answer<QFileDialog>(&context,
+                        [&](QFileDialog* dialog)
+                        {
+                            dialogShown = true;
+                            dialog->reject();
+                        });
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QToolButton* each : buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(each, &QToolButton::clicked));
+    // A run started by the key is stopped here once it goes.
+    When(
+        &context, [&window] { return window.State->CycleCount >= 11; },
+        [&]
+        {
+            if (duringRun)
+                QTest::keySequence(&form, key);
+            window.State->Running = false;
+        });
+    if (duringRun)
+    {
+        form.Button1Click();
+        QVERIFY(!window.State->Running);
+    }
+    else
+    {
+        QTest::keySequence(&form, key);
+    }
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(clicks[static_cast<std::size_t>(i)]->count(), i == button ? 1 : 0);
+    // And the button did its work.
+    switch (button)
+    {
+    case 0:
+    case 1:
+        QVERIFY(window.State->CycleCount >= 11);
+        break;
+    case 2:
+        QVERIFY(dialogShown);
+        break;
+    case 3:
+        QCOMPARE(OpenedUrls, QList<QUrl>{HelpPageUrl()});
+        break;
+    case 5:
+        QVERIFY(form.ApplicationEndRequested());
+        break;
+    default:
+        break;
+    }
+}
+
+void TWindowTest::tabOrderAndKeysOfFocusedControls()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.OpenAddress = [this](const QUrl& url)
+    {
+        OpenedUrls.append(url);
+        return true;
+    };
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Buttons in rows (Stop only while it can be pressed), the particle marks,
+    // then Free, Flux, Diameter and Step, and round again.
+    form.SpeedButton1->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> expected{form.SpeedButton5, form.SpeedButton6, form.SpeedButton3,
+                                   form.SpeedButton4, form.ch1,         form.ch2,
+                                   form.ch3,          form.ch4,         form.Edit7,
+                                   form.Edit9,        form.Edit5,       form.Edit6,
+                                   form.SpeedButton1};
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, expected);
+    QVERIFY(form.SpeedButton2->focusPolicy() & Qt::TabFocus);
+
+    // The focus shows once it moved by keyboard.
+    const QImage unfocused = form.SpeedButton6->grab().toImage();
+    form.SpeedButton6->setFocus(Qt::TabFocusReason);
+    QVERIFY(form.SpeedButton6->grab().toImage() != unfocused);
+
+    // Space and Enter press the focused button.
+    QTest::keyClick(form.SpeedButton6, Qt::Key_Space);
+    QTest::keyClick(form.SpeedButton6, Qt::Key_Return);
+    QCOMPARE(OpenedUrls, (QList<QUrl>{HelpPageUrl(), HelpPageUrl()}));
+
+    // Arrows choose the neighbouring particle and move the focus with it;
+    // Space chooses the focused one.
+    form.ch1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.ch1, Qt::Key_Down);
+    QVERIFY(window.State->ElectronChosen && !window.State->PositronChosen);
+    QCOMPARE(QApplication::focusWidget(), form.ch2);
+    QTest::keyClick(form.ch2, Qt::Key_Up);
+    QTest::keyClick(form.ch1, Qt::Key_Up);
+    QVERIFY(window.State->ProtonChosen);
+    QCOMPARE(QApplication::focusWidget(), form.ch4);
+    form.ch3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.ch3, Qt::Key_Space);
+    QVERIFY(window.State->MesonChosen && !window.State->ProtonChosen);
+    QCOMPARE(window.State->ParticleKind, KindPositron); // until Reset
+
+    // Enter in a parameter field is Reset.
+    form.Edit7->setFocus(Qt::TabFocusReason);
+    form.Edit7->setText(QStringLiteral("3000"));
+    QTest::keyClick(form.Edit7, Qt::Key_Return);
+    QCOMPARE(window.State->FreeCount, 3000);
+    QCOMPARE(window.State->ParticleKind, KindMeson);
+
+    // Screen readers hear what the marks, labels and fields are.
+    const std::tuple<QWidget*, QString> names[] = {
+        {form.ch1, QStringLiteral("Positron")}, {form.Label12, QStringLiteral("Positron")},
+        {form.ch2, QStringLiteral("Electron")}, {form.Label14, QStringLiteral("Electron")},
+        {form.ch3, QStringLiteral("Meson")},    {form.Label17, QStringLiteral("Meson")},
+        {form.ch4, QStringLiteral("Proton")},   {form.Label18, QStringLiteral("Proton")},
+        {form.Edit7, QStringLiteral("Free")},   {form.Edit9, QStringLiteral("Flux")},
+        {form.Edit5, QStringLiteral("Diameter")}, {form.Edit6, QStringLiteral("Step")}};
+    for (const auto& [widget, name] : names)
+        QCOMPARE(widget->accessibleName(), name);
+    QCOMPARE(form.ch3->accessibleDescription(), QStringLiteral("Chosen"));
+    QCOMPARE(form.ch1->accessibleDescription(), QStringLiteral("Not chosen"));
+}
+
+void TWindowTest::startShowsPressedDuringRun()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.SpeedButton1->isChecked());
+    QVERIFY(!form.SpeedButton2->isEnabled());
+
+    bool pressedDuringRun = false;
+    bool stopEnabledDuringRun = false;
+    bool pressedAfterSecondClick = false;
+    When(
+        &form, [&window] { return window.State->CycleCount >= 11; },
+        [&]
+        {
+            pressedDuringRun = form.SpeedButton1->isChecked();
+            stopEnabledDuringRun = form.SpeedButton2->isEnabled();
+            // A second click on Start leaves it pressed.
+            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+            pressedAfterSecondClick = form.SpeedButton1->isChecked();
+            QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(pressedDuringRun);
+    QVERIFY(stopEnabledDuringRun);
+    QVERIFY(pressedAfterSecondClick);
+    QVERIFY(!form.SpeedButton1->isChecked());
+    QVERIFY(!form.SpeedButton2->isEnabled());
+}
+
+void TWindowTest::pendingChangesAreMarked()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    const QString pending = QStringLiteral("Takes effect at Reset");
+    for (QLineEdit* input : {form.Edit7, form.Edit9, form.Edit5, form.Edit6})
+    {
+        QVERIFY(!input->font().italic());
+        QVERIFY(input->toolTip().isEmpty());
+        const QString built = input->text();
+        input->setText(built + QStringLiteral("1"));
+        QVERIFY(input->font().italic());
+        QCOMPARE(input->toolTip(), pending);
+        // Back to what the scene was built from: nothing pending.
+        input->setText(built);
+        QVERIFY(!input->font().italic());
+        QVERIFY(input->toolTip().isEmpty());
+    }
+
+    form.Edit9->setText(QStringLiteral("0"));
+    QTest::mouseClick(form.ch4, Qt::LeftButton);
+    QVERIFY(form.Label18->font().italic());
+    QCOMPARE(form.Label18->toolTip(), pending);
+    QCOMPARE(form.ch4->toolTip(), pending);
+    QVERIFY(!form.Label12->font().italic());
+    // Choosing the built particle again clears the mark.
+    QTest::mouseClick(form.ch1, Qt::LeftButton);
+    QVERIFY(!form.Label18->font().italic());
+    QVERIFY(!form.Label12->font().italic());
+    QVERIFY(form.ch1->toolTip().isEmpty());
+
+    QTest::mouseClick(form.ch2, Qt::LeftButton);
+    QVERIFY(form.Label14->font().italic());
+    QVERIFY(form.Edit9->font().italic());
+    form.Button4Click();
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.Edit9, form.Label14, form.ch2})
+    {
+        QVERIFY(!widget->font().italic());
+        QVERIFY(widget->toolTip().isEmpty());
+    }
+}
+
+void TWindowTest::correctionsAreExplained_data()
+{
+    QTest::addColumn<int>("field"); // 0 Free, 1 Flux, 2 Diameter, 3 Step
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("comma"); // German decimal separator
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("free below") << 0 << "50" << false << "1000" << "50 is below the minimum 1000";
+    QTest::newRow("free above") << 0 << " 60000" << false << "49500"
+                                << "60000 is above the maximum 49500";
+    QTest::newRow("free empty") << 0 << "" << false << "20000"
+                                << "The field was empty; 20000 is used";
+    QTest::newRow("free grouped, comma locale")
+        << 0 << "15.000" << true << "20000" << "\"15.000\" is not a whole number; 20000 is used";
+    QTest::newRow("flux exponent") << 1 << "1e3" << false << "500"
+                                   << "\"1e3\" is not a whole number; 500 is used";
+    QTest::newRow("flux hundreds") << 1 << "250" << false << "200" << "250 is rounded down to 200";
+    QTest::newRow("flux above") << 1 << "1500" << false << "1000"
+                                << "1500 is above the maximum 1000";
+    QTest::newRow("flux negative") << 1 << "-5" << false << "0" << "-5 is below the minimum 0";
+    QTest::newRow("diameter below") << 2 << "0.001" << false << "0.01"
+                                    << "0.001 is below the minimum 0.005; 0.01 is used";
+    QTest::newRow("diameter above") << 2 << "0.1" << false << "0.01"
+                                    << "0.1 is above the maximum 0.05; 0.01 is used";
+    QTest::newRow("diameter point, comma locale")
+        << 2 << "0.02" << true << "0,01"
+        << "\"0.02\" is not a number (the decimal separator is \",\"); 0,01 is used";
+    QTest::newRow("diameter kept, re-written") << 2 << "0.0100" << false << "0.01" << "";
+    QTest::newRow("step above") << 3 << "0.02" << false << "0.001"
+                                << "0.02 is above the maximum 0.005; 0.001 is used";
+    QTest::newRow("step below") << 3 << "0.0001" << false << "0.001"
+                                << "0.0001 is below the minimum 0.0005; 0.001 is used";
+    QTest::newRow("step word") << 3 << "fast" << false << "0.001"
+                               << "\"fast\" is not a number; 0.001 is used";
+    QTest::newRow("step kept") << 3 << "0.003" << false << "0.003" << "";
+}
+
+void TWindowTest::correctionsAreExplained()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, comma);
+    QFETCH(QString, corrected);
+    QFETCH(QString, note);
+    if (comma)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TWindow window;
+    TForm1& form = *window.Form;
+    QLineEdit* const inputs[] = {form.Edit7, form.Edit9, form.Edit5, form.Edit6};
+    QLineEdit* input = inputs[field];
+    input->setText(typed);
+    form.Button4Click();
+    QCOMPARE(input->text(), corrected);
+    QCOMPARE(input->toolTip(), note);
+    QVERIFY(!input->font().italic());
+    // The other fields were kept and say nothing.
+    for (QLineEdit* other : inputs)
+        if (other != input)
+            QVERIFY(other->toolTip().isEmpty());
+    // Typing again shows the pending change instead, until the next Reset.
+    input->setText(typed + QStringLiteral("0"));
+    QCOMPARE(input->toolTip(), QStringLiteral("Takes effect at Reset"));
+}
+
+void TWindowTest::addressShownWithoutBrowser_data()
+{
+    QTest::addColumn<int>("source"); // 0 Help, 1 Orlith link, 2 Tandrel Com link
+    QTest::addColumn<QUrl>("address");
+    QTest::newRow("Help") << 0 << HelpPageUrl();
+    QTest::newRow("Orlith") << 1 << ProjectPageUrl();
+    QTest::newRow("Tandrel Com") << 2 << MakerPageUrl();
+}
+
+void TWindowTest::addressShownWithoutBrowser()
+{
+    QFETCH(int, source);
+    QFETCH(QUrl, address);
+    TWindow window;
+    TForm1& form = *window.Form;
+    QList<QUrl> tried;
+    form.OpenAddress = [&tried](const QUrl& url)
+    {
+        tried.append(url);
+        return false; // no browser
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* const sources[] = {form.SpeedButton6, form.Label11, form.Label19};
+    QTest::mouseClick(sources[source], Qt::LeftButton);
+    QCOMPARE(tried, QList<QUrl>{address});
+
+    auto* message = form.findChild<TAddressMessage*>();
+    QVERIFY(message != nullptr);
+    QVERIFY(message->isVisible());
+    QVERIFY(!message->isModal()); // a run goes on beneath it
+    QCOMPARE(message->Address->text(), address.toString());
+    QVERIFY(message->Address->isReadOnly());
+    QCOMPARE(message->Address->selectedText(), address.toString());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(message->CopyButton, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), address.toString());
+    QVERIFY(message->isVisible()); // Copy leaves it open
+    QTest::mouseClick(message->CloseButton, Qt::LeftButton);
+    QTRY_VERIFY(form.findChild<TAddressMessage*>() == nullptr);
+}
+
+void TWindowTest::fieldMenuSavesPicture()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> entries = form.Image1->actions();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first()->text(), QStringLiteral("Save picture as..."));
+    Answer<QFileDialog>(&form,
+                        [](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(QStringLiteral("menu"));
+                            Confirm(dialog);
+                        });
+    entries.first()->trigger();
+    QVERIFY(IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("menu.bmp")), window.Field()));
 }
 
 // The offscreen platform with one screen, by default one that holds the
