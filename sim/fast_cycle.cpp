@@ -14,8 +14,10 @@ namespace
 // Widening of the squared distance bounds. The rules compare sqrt(s) with a
 // radius T; sqrt is correctly rounded and monotonic, so sqrt(s) < T implies
 // s < T * T in real numbers. A relative margin far above the rounding of T * T
-// keeps every such point inside the widened bound.
-constexpr double DistanceMargin = 1e-9;
+// (and above the difference between the two centres' distances that the
+// kernel's choice of centre can make next to a centre line) keeps every such
+// point inside the widened bound; it adds a shell thinner than 1e-6 units.
+constexpr double DistanceMargin = 1e-7;
 // Widening of the straight limits, in world units.
 constexpr double LimitMargin = 1e-9;
 
