@@ -136,6 +136,24 @@ TEST(FastEngineTargets, EveryTargetOfThisMachineMatchesTheReference)
     hwy::SetSupportedTargetsForTest(0);
 }
 
+// Threads share the moves of a cycle; the candidates are settled in pool
+// order on the caller, so any number of threads gives the reference's state.
+TEST(FastEngineThreads, AnyNumberOfThreadsGivesTheReferenceState)
+{
+    DrawnScene reference(KindProton, 5, 49000, 1000);
+    FixedClockHost referenceHost([&] { reference.Renderer.RedrawField(); });
+    ASSERT_EQ(RunReferenceCycles(*reference.State, referenceHost, 120), 120);
+    for (int threads : {1, 2, 3, 8})
+    {
+        SCOPED_TRACE(threads);
+        DrawnScene fast(KindProton, 5, 49000, 1000);
+        FixedClockHost host([&] { fast.Renderer.RedrawField(); });
+        ASSERT_EQ(RunCycles(*fast.State, host, 120, NoStop, TEngineOptions{threads}), 120);
+        ExpectSameState(*fast.State, *reference.State);
+        EXPECT_EQ(RasterHash(fast.Field), RasterHash(reference.Field));
+    }
+}
+
 // Points placed by hand where one rounding decides: on and next to the wall
 // thresholds, on the circles that bound the contact zones and next to them,
 // on the straight limits of the zones, and past a corner. 41 points, so that
