@@ -5,6 +5,7 @@
 // the redraws and the random draws from one call to the next exactly as in
 // one long run.
 
+#include "sim/engine.h"
 #include "sim/engine_host.h"
 #include "sim/state.h"
 
@@ -25,7 +26,7 @@ struct TBatchResult
 // calling `afterChunk(cyclesDone, seconds)` after each chunk that ran at least
 // one cycle. Stops at the next cycle boundary once `stop` is set.
 TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, int64_t chunk,
-                      const std::atomic<bool>& stop,
+                      const std::atomic<bool>& stop, const TEngineOptions& engine,
                       const std::function<void(int64_t cyclesDone, double seconds)>& afterChunk);
 
 } // namespace orlith

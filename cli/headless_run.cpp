@@ -76,11 +76,12 @@ int RunHeadless(const TOptions& options)
     THeadlessHost host(simulation.Renderer(),
                        [&] { progress.Update(state.CycleCount, state.CollisionCount); });
 
+    const TEngineOptions engine{options.Threads};
     std::optional<TTimeSeries> series;
     if (outputs.Csv() != nullptr)
         series.emplace(*outputs.Csv());
     const TBatchResult result =
-        RunBatch(state, host, options.Cycles, series ? options.Every : 0, interrupted,
+        RunBatch(state, host, options.Cycles, series ? options.Every : 0, interrupted, engine,
                  [&](int64_t cyclesDone, double seconds)
                  {
                      if (series)
@@ -99,7 +100,8 @@ int RunHeadless(const TOptions& options)
 
     const TRunReport report = MakeRunReport(
         state, simulation.Texts().Text(TParameterField::Diameter),
-        simulation.Texts().Text(TParameterField::Step), seed, result.CyclesDone, result.Seconds);
+        simulation.Texts().Text(TParameterField::Step), seed, result.CyclesDone, result.Seconds,
+        EngineThreads(engine));
     if (options.Json)
         written = PrintReport(FormatJson(report)) && written;
     else if (!options.Quiet)

@@ -90,6 +90,15 @@ const CLI::Validator EveryCheck = Checked(
                                          std::to_string(std::numeric_limits<int64_t>::max());
     });
 
+const CLI::Validator ThreadsCheck = Checked(
+    [](const std::string& value)
+    {
+        const auto threads = ParseNonNegativeDecimal(value);
+        return threads && *threads >= 1 && *threads <= 64
+                   ? std::string()
+                   : Quoted(value) + " is not a whole number of threads from 1 to 64";
+    });
+
 const CLI::Validator SeedCheck = Checked(
     [](const std::string& value)
     {
@@ -157,6 +166,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     std::string diameter;
     std::string step;
     std::string cycles;
+    std::string threads;
     std::string seed;
     std::string dump;
     std::string shot;
@@ -228,10 +238,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         app.add_option("--every", every, "Cycles between two rows of --csv (default 100)")
             ->type_name("K")
             ->check(EveryCheck);
+    CLI::Option* threadsOption =
+        app.add_option("--threads", threads,
+                       "Threads that run the cycles (default: what the engine finds best; 1 runs "
+                       "on one core); results are the same for any number")
+            ->type_name("N")
+            ->check(ThreadsCheck);
     app.add_flag("--json", json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
-                 "collisions, seconds, cycles_per_second");
+                 "collisions, seconds, cycles_per_second, threads");
     app.add_flag("--quiet", quiet,
                  "Print no progress line and no summary (errors and --json still print); the "
                  "progress line is shown only when standard error is a terminal");
@@ -281,6 +297,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         options.CsvFile = csv;
     if (everyOption->count() > 0)
         options.Every = *ParseNonNegativeDecimal(every);
+    if (threadsOption->count() > 0)
+        options.Threads = static_cast<int>(*ParseNonNegativeDecimal(threads));
     options.Json = json;
     options.Quiet = quiet;
     return {options, ExitOk};

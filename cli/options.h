@@ -37,6 +37,7 @@ struct TOptions
     TPictureFormat ShotFormat = TPictureFormat::Bmp;
     std::optional<std::filesystem::path> CsvFile;
     int64_t Every = 100; // cycles between two rows of the time series
+    int Threads = 0;     // threads of the engine; 0 lets it choose
 
     bool Json = false;
     bool Quiet = false;

@@ -36,7 +36,8 @@ std::string JsonString(const std::string& text)
 } // namespace
 
 TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
-                         const std::string& stepText, uint64_t seed, int64_t cycles, double seconds)
+                         const std::string& stepText, uint64_t seed, int64_t cycles, double seconds,
+                         int threads)
 {
     return {state.ParticleKind,
             state.FreeCount,
@@ -49,7 +50,8 @@ TRunReport MakeRunReport(const SimulationState& state, const std::string& diamet
             seed,
             cycles,
             state.CollisionCount,
-            seconds};
+            seconds,
+            threads};
 }
 
 double CyclesPerSecond(const TRunReport& report)
@@ -59,7 +61,7 @@ double CyclesPerSecond(const TRunReport& report)
 
 std::string FormatJson(const TRunReport& report)
 {
-    const std::array<std::pair<std::string_view, std::string>, 13> members{{
+    const std::array<std::pair<std::string_view, std::string>, 14> members{{
         {"particle", std::to_string(report.ParticleKind)},
         {"free", std::to_string(report.Free)},
         {"flux", std::to_string(report.Flux)},
@@ -73,6 +75,7 @@ std::string FormatJson(const TRunReport& report)
         {"collisions", std::to_string(report.Collisions)},
         {"seconds", FixedText(report.Seconds, 6)},
         {"cycles_per_second", FixedText(CyclesPerSecond(report), 3)},
+        {"threads", std::to_string(report.Threads)},
     }};
     std::string json = "{";
     for (const auto& [key, value] : members)

@@ -25,12 +25,13 @@ struct TRunReport
     int64_t Cycles; // cycles done
     int64_t Collisions;
     double Seconds; // wall-clock time of the cycles
+    int Threads;    // threads the engine used
 };
 
 // The report of the scene in `state` after `cycles` cycles.
 TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
                          const std::string& stepText, uint64_t seed, int64_t cycles,
-                         double seconds);
+                         double seconds, int threads);
 
 // Cycles per second over the whole run; 0 when no time has passed.
 double CyclesPerSecond(const TRunReport& report);

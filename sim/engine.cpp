@@ -1,6 +1,8 @@
 #include "sim/engine.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "sim/fast_cycle.h"
 
@@ -8,6 +10,12 @@ namespace orlith
 {
 namespace
 {
+
+// The move kernel's slices: as many threads as asked up to MaximumThreads;
+// the engine's own choice stops at AutomaticThreads, beyond which the memory
+// traffic of the moves, not the arithmetic, sets the pace.
+constexpr int MaximumThreads = 8;
+constexpr int AutomaticThreads = 4;
 
 static_assert(std::atomic<bool>::is_always_lock_free,
               "the stop request must be safe to set from a signal handler");
@@ -29,22 +37,31 @@ bool BeginRun(SimulationState& state, EngineHost& host)
     return true;
 }
 
-// The fast cycle's working data, for one run. Allocated once per run, never
-// per cycle; a run begins with every velocity recomputed from its heading.
-std::unique_ptr<TFastCycleWork> NewRunWork()
+// The fast cycle's working data and helper threads, for one run. Made once
+// per run, never per cycle; a run begins with every velocity recomputed from
+// its heading.
+std::unique_ptr<TFastCycleWork> NewRunWork(const TEngineOptions& options)
 {
-    auto work = std::make_unique<TFastCycleWork>();
+    auto work = std::make_unique<TFastCycleWork>(EngineThreads(options));
     MarkVelocitiesStale(*work);
     return work;
 }
 
 } // namespace
 
-void Start(SimulationState& state, EngineHost& host)
+int EngineThreads(const TEngineOptions& options)
+{
+    if (options.Threads > 0)
+        return std::min(options.Threads, MaximumThreads);
+    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, AutomaticThreads);
+}
+
+void Start(SimulationState& state, EngineHost& host, const TEngineOptions& options)
 {
     if (!BeginRun(state, host))
         return;
-    const auto work = NewRunWork();
+    const auto work = NewRunWork(options);
     // The first cycle always runs; after that only while nobody has stopped
     // the run. Only a handler run by the pump at the end of a cycle can clear
     // Running, so the test after each cycle is the only one needed. A nested
@@ -56,11 +73,11 @@ void Start(SimulationState& state, EngineHost& host)
 }
 
 int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
-                  const std::atomic<bool>& stopRequested)
+                  const std::atomic<bool>& stopRequested, const TEngineOptions& options)
 {
     if (cycles <= 0 || !BeginRun(state, host))
         return 0;
-    const auto work = NewRunWork();
+    const auto work = NewRunWork(options);
     int64_t completed = 0;
     while (completed < cycles && state.Running && !stopRequested.load())
     {

@@ -21,12 +21,23 @@
 namespace orlith
 {
 
+// How the engine may use the machine. Results never depend on it.
+struct TEngineOptions
+{
+    // Threads that move the points: 0 lets the engine choose (the cores it
+    // finds, at most four), 1 keeps everything on the calling thread.
+    int Threads = 0;
+};
+
+// The number of threads `options` asks for, with 0 resolved.
+int EngineThreads(const TEngineOptions& options);
+
 // The Start command (what the Start button runs). Does nothing while Running
 // is set; with no points at all it beeps and returns. Otherwise sets StartTime
 // from host.Now(), sets Running and runs cycles until it finds Running
 // cleared, which only a handler run by host.PumpEvents() can do. Counters,
 // positions and contacts continue from where the previous run left them.
-void Start(SimulationState& state, EngineHost& host);
+void Start(SimulationState& state, EngineHost& host, const TEngineOptions& options = {});
 
 // Headless driver: starts a run as Start does (same entry tests, StartTime,
 // Running) and runs up to `cycles` whole cycles of the same kind, calling the
@@ -35,6 +46,6 @@ void Start(SimulationState& state, EngineHost& host);
 // and stops there when it is set. It also stops when a handler clears Running.
 // Returns the number of cycles completed, and leaves Running false.
 int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
-                  const std::atomic<bool>& stopRequested);
+                  const std::atomic<bool>& stopRequested, const TEngineOptions& options = {});
 
 } // namespace orlith

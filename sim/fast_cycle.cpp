@@ -1,7 +1,9 @@
 #include "sim/fast_cycle.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <span>
 
 #include "sim/move_kernel.h"
 #include "sim/point_rules.h"
@@ -14,10 +16,16 @@ namespace
 // Widening of the squared distance bounds. The rules compare sqrt(s) with a
 // radius T; sqrt is correctly rounded and monotonic, so sqrt(s) < T implies
 // s < T * T in real numbers. A relative margin far above the rounding of T * T
-// keeps every such point inside the widened bound.
-constexpr double DistanceMargin = 1e-9;
+// (and above the difference between the two centres' distances that the
+// kernel's choice of centre can make next to a centre line) keeps every such
+// point inside the widened bound; it adds a shell thinner than 1e-6 units.
+constexpr double DistanceMargin = 1e-7;
 // Widening of the straight limits, in world units.
 constexpr double LimitMargin = 1e-9;
+
+// Fewer points than this per slice are not worth a join; and the most slices.
+constexpr int32_t MinimumSlice = 8192;
+constexpr int MaximumSlices = 8;
 
 TLensFilter LensFilter(const SimulationState& state, const TLens& lens)
 {
@@ -77,6 +85,10 @@ void RefreshVelocity(TGranulePool& pool, int32_t i, double step)
     pool.VY[index] = velocity.VY;
 }
 
+void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
+                      int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
+                      int32_t& turnedCount, const TFastCycleWork& work);
+
 // One pool's share of a cycle: its moves (with the walls for granules) and its
 // collisions, as the reference cycle's passes A and C, or B and D.
 void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bool walls,
@@ -96,25 +108,61 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     }
     turnedCount = 0;
 
-    TMovePass pass{};
-    pass.X = pool.X.data();
-    pass.Y = pool.Y.data();
-    pass.VX = pool.VX.data();
-    pass.VY = pool.VY.data();
-    pass.Contact = pool.Contact.data();
-    pass.Count = count;
-    pass.Walls = walls;
-    pass.WallLow = state.Diameter / 2 + step;
-    pass.WallHigh = 10 - state.Diameter / 2 - step;
-    pass.Collides = collides;
+    TMovePass whole{};
+    whole.X = pool.X.data();
+    whole.Y = pool.Y.data();
+    whole.VX = pool.VX.data();
+    whole.VY = pool.VY.data();
+    whole.Contact = pool.Contact.data();
+    whole.Count = count;
+    whole.Walls = walls;
+    whole.WallLow = state.Diameter / 2 + step;
+    whole.WallHigh = 10 - state.Diameter / 2 - step;
+    whole.Collides = collides;
     if (collides)
-        pass.Zones = ZoneFilter(state);
-    pass.Candidates = work.Candidates.data();
-    const int32_t picked = MoveAndPickCandidates(pass);
+        whole.Zones = ZoneFilter(state);
+    whole.Candidates = work.Candidates.data();
 
+    // Slices of whole vectors, each writing its candidates into its own part
+    // of the one buffer, at the index where its points begin.
+    const int slices = std::min<int>(work.Helpers.Slices(), std::max(1, count / MinimumSlice));
+    std::array<TMovePass, MaximumSlices> passes{};
+    std::array<int32_t, MaximumSlices> begins{};
+    std::array<int32_t, MaximumSlices> picked{};
+    for (int k = 0; k < slices; ++k)
+    {
+        const auto begin = static_cast<int32_t>((int64_t{count} * k / slices) / 64 * 64);
+        const int32_t end =
+            k + 1 == slices ? count : static_cast<int32_t>((int64_t{count} * (k + 1) / slices) / 64 * 64);
+        TMovePass& pass = passes[static_cast<std::size_t>(k)];
+        pass = whole;
+        pass.X += begin;
+        pass.Y += begin;
+        pass.VX += begin;
+        pass.VY += begin;
+        pass.Contact += begin;
+        pass.Candidates += begin;
+        pass.Count = end - begin;
+        begins[static_cast<std::size_t>(k)] = begin;
+    }
+    work.Helpers.Move(std::span(passes.data(), static_cast<std::size_t>(slices)),
+                      std::span(picked.data(), static_cast<std::size_t>(slices)));
+
+    for (int k = 0; k < slices; ++k)
+        SettleCandidates(state, pool, walls, collides, begins[static_cast<std::size_t>(k)],
+                         picked[static_cast<std::size_t>(k)], turned, turnedCount, work);
+}
+
+// The scalar rules for the picked points of one slice, in pool order: the
+// wall re-entry for granules, then the collision rules.
+void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
+                      int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
+                      int32_t& turnedCount, const TFastCycleWork& work)
+{
     for (int32_t k = 0; k < picked; ++k)
     {
-        const auto i = static_cast<std::size_t>(work.Candidates[static_cast<std::size_t>(k)]);
+        const auto i = static_cast<std::size_t>(
+            begin + work.Candidates[static_cast<std::size_t>(begin + k)]);
         TGranule point{};
         point.X = pool.X[i];
         point.Y = pool.Y[i];

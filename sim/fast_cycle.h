@@ -26,9 +26,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "sim/cycle_end.h"
 #include "sim/engine_host.h"
+#include "sim/move_helpers.h"
 #include "sim/state.h"
 
 namespace orlith
@@ -38,15 +40,20 @@ namespace orlith
 // of the results: a run starts it afresh with MarkVelocitiesStale.
 struct TFastCycleWork
 {
+    // `threads` threads move the granules (the caller and threads - 1
+    // helpers); results do not depend on it.
+    explicit TFastCycleWork(int threads) : Helpers(threads > 1 ? threads - 1 : 0) {}
+
     // Points picked for the scalar rules in the current pass, in pool order.
     std::array<int32_t, PoolCapacity> Candidates;
     // Points whose Heading changed in the previous cycle, per pool.
     std::array<int32_t, PoolCapacity> TurnedGranules;
     std::array<int32_t, PoolCapacity> TurnedFlux;
-    int32_t TurnedGranuleCount;
-    int32_t TurnedFluxCount;
+    int32_t TurnedGranuleCount = 0;
+    int32_t TurnedFluxCount = 0;
     // Set when the stored velocities may not match the headings (a new run).
-    bool VelocitiesStale;
+    bool VelocitiesStale = true;
+    TMoveHelpers Helpers;
 };
 
 // Makes the next fast cycle recompute the velocity of every point in use.

@@ -24,24 +24,23 @@ template <class D> struct TLensVectors
     TLensVectors(D d, const TLensFilter& lens)
         : AX(hn::Set(d, lens.AX)), AY(hn::Set(d, lens.AY)), BX(hn::Set(d, lens.BX)),
           BY(hn::Set(d, lens.BY)), Reach2(hn::Set(d, lens.Reach2)),
-          ALimit(hn::Set(d, lens.ALimit)), BLimit(hn::Set(d, lens.BLimit))
+          ALimit(hn::Set(d, lens.ALimit)), BLimit(hn::Set(d, lens.BLimit)),
+          Middle(hn::Set(d, lens.ALimit / 2 + lens.BLimit / 2))
     {
     }
 
+    // The two faces lie on either side of the centre line, so each point is
+    // measured from the one circle whose face zone it can be in.
     hn::Mask<D> MaybeIn(V x, V y) const
     {
-        const V dxA = hn::Sub(x, AX);
-        const V dyA = hn::Sub(y, AY);
-        const V dxB = hn::Sub(x, BX);
-        const V dyB = hn::Sub(y, BY);
-        const auto faceA = hn::And(hn::Lt(hn::Add(hn::Mul(dxA, dxA), hn::Mul(dyA, dyA)), Reach2),
-                                   hn::Gt(x, ALimit));
-        const auto faceB = hn::And(hn::Lt(hn::Add(hn::Mul(dxB, dxB), hn::Mul(dyB, dyB)), Reach2),
-                                   hn::Lt(x, BLimit));
-        return hn::Or(faceA, faceB);
+        const auto right = hn::Gt(x, Middle);
+        const V dx = hn::Sub(x, hn::IfThenElse(right, AX, BX));
+        const V dy = hn::Sub(y, hn::IfThenElse(right, AY, BY));
+        const auto near = hn::Lt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), Reach2);
+        return hn::And(near, hn::Or(hn::Gt(x, ALimit), hn::Lt(x, BLimit)));
     }
 
-    V AX, AY, BX, BY, Reach2, ALimit, BLimit;
+    V AX, AY, BX, BY, Reach2, ALimit, BLimit, Middle;
 };
 
 // The biconcave filter's constants, loaded into vectors once per pass.
@@ -52,25 +51,29 @@ template <class D> struct TCaveVectors
         : LX(hn::Set(d, cave.LX)), LY(hn::Set(d, cave.LY)), RX(hn::Set(d, cave.RX)),
           RY(hn::Set(d, cave.RY)), Inner2(hn::Set(d, cave.Inner2)),
           LXLimit(hn::Set(d, cave.LXLimit)), RXLimit(hn::Set(d, cave.RXLimit)),
-          BandLow(hn::Set(d, cave.BandLow)), BandHigh(hn::Set(d, cave.BandHigh))
+          BandLow(hn::Set(d, cave.BandLow)), BandHigh(hn::Set(d, cave.BandHigh)),
+          Middle(hn::Set(d, cave.LXLimit / 2 + cave.RXLimit / 2))
     {
     }
 
+    // The left face zone lies left of the centre line and the right one right
+    // of it, so each point is measured from one circle: the left centre up to
+    // the middle between the two limits, the right one beyond. Within the
+    // margin of the limits both distances differ far less than the margin of
+    // Inner2, so the choice there cannot lose a point.
     hn::Mask<D> MaybeIn(V x, V y) const
     {
         const auto band = hn::And(hn::Gt(y, BandLow), hn::Lt(y, BandHigh));
-        const V dxL = hn::Sub(x, LX);
-        const V dyL = hn::Sub(y, LY);
-        const V dxR = hn::Sub(x, RX);
-        const V dyR = hn::Sub(y, RY);
-        const auto left = hn::And(hn::Gt(hn::Add(hn::Mul(dxL, dxL), hn::Mul(dyL, dyL)), Inner2),
-                                  hn::And(hn::Gt(x, LX), hn::Lt(x, LXLimit)));
-        const auto right = hn::And(hn::Gt(hn::Add(hn::Mul(dxR, dxR), hn::Mul(dyR, dyR)), Inner2),
-                                   hn::And(hn::Gt(x, RXLimit), hn::Lt(x, RX)));
-        return hn::And(band, hn::Or(left, right));
+        const auto inside = hn::And(hn::Gt(x, LX), hn::Lt(x, RX));
+        const auto right = hn::Gt(x, Middle);
+        const V dx = hn::Sub(x, hn::IfThenElse(right, RX, LX));
+        const V dy = hn::Sub(y, hn::IfThenElse(right, RY, LY));
+        const auto outside = hn::Gt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), Inner2);
+        const auto halves = hn::Or(hn::Lt(x, LXLimit), hn::Gt(x, RXLimit));
+        return hn::And(hn::And(band, inside), hn::And(outside, halves));
     }
 
-    V LX, LY, RX, RY, Inner2, LXLimit, RXLimit, BandLow, BandHigh;
+    V LX, LY, RX, RY, Inner2, LXLimit, RXLimit, BandLow, BandHigh, Middle;
 };
 
 // The pass with its shape fixed at compile time: walls or not, and the bodies

@@ -187,6 +187,9 @@ void TFieldRenderer::PrepareSprites()
     LensSprite.SetTransparency(true);
     CaveSprite.SetTransparentColor(ColorBlack);
     CaveSprite.SetTransparency(true);
+    LensRuns = LensSprite.OpaqueRuns();
+    CaveRuns = CaveSprite.OpaqueRuns();
+    RunsReady = true;
 }
 
 void TFieldRenderer::DrawBodySprites()
@@ -195,8 +198,14 @@ void TFieldRenderer::DrawBodySprites()
     for (int32_t i = 0; i < placements.Count; ++i)
     {
         const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];
-        Field.Draw(placement.X, placement.Y,
-                   placement.Sprite == TSpriteKind::Lens ? LensSprite : CaveSprite);
+        const bool lens = placement.Sprite == TSpriteKind::Lens;
+        const TRaster& sprite = lens ? LensSprite : CaveSprite;
+        // The runs taken by PrepareSprites hold while the sprite is drawn with
+        // the transparency they were taken for.
+        if (RunsReady && sprite.TransparencyEnabled() && sprite.TransparentColor() == ColorBlack)
+            Field.DrawRuns(placement.X, placement.Y, sprite, lens ? LensRuns : CaveRuns);
+        else
+            Field.Draw(placement.X, placement.Y, sprite);
     }
 }
 
@@ -206,6 +215,8 @@ void TFieldRenderer::ErasePoints(const TGranulePool& points, const TPoolProjecti
     const int32_t height = State.FieldHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
+        if (i + PrefetchAhead < static_cast<std::size_t>(count))
+            PrefetchPixel(points.PixX[i + PrefetchAhead], points.PixY[i + PrefetchAhead]);
         const int32_t pixX = points.PixX[i];
         const int32_t pixY = points.PixY[i];
         if (now.PixX[i] == pixX && now.PixY[i] == pixY && now.PixZ[i] == points.PixZ[i])
@@ -222,6 +233,8 @@ void TFieldRenderer::DrawPoints(TGranulePool& points, const TPoolProjection& now
     const int32_t height = State.FieldHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
+        if (i + PrefetchAhead < static_cast<std::size_t>(count))
+            PrefetchPixel(now.PixX[i + PrefetchAhead], now.PixY[i + PrefetchAhead]);
         const int32_t pixX = now.PixX[i];
         const int32_t pixY = now.PixY[i];
         const int32_t pixZ = now.PixZ[i];
@@ -231,6 +244,18 @@ void TFieldRenderer::DrawPoints(TGranulePool& points, const TPoolProjection& now
         points.PixX[i] = pixX;
         points.PixY[i] = pixY;
     }
+}
+
+void TFieldRenderer::PrefetchPixel(int32_t pixX, int32_t pixY) const
+{
+    // The field is far larger than the caches and the points lie in no order,
+    // so each pixel write misses; asking for the line a few points ahead hides
+    // most of that wait. Positions off the picture are not asked for.
+    const int32_t row = State.FieldHeight - 1 - pixY;
+    if (Field.Contains(pixX, row))
+        __builtin_prefetch(Field.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Field.Stride()) +
+                               static_cast<std::size_t>(pixX) * TRaster::BytesPerPixel,
+                           1);
 }
 
 void TFieldRenderer::Pump()

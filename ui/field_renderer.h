@@ -107,7 +107,9 @@ class TFieldRenderer
     // Paints the whole field picture black.
     void ClearField();
     // Makes black the transparent colour of both sprites and switches their
-    // transparency on, letting window messages run ten times on the way.
+    // transparency on, letting window messages run ten times on the way. Takes
+    // the sprites' opaque runs, so that stamping them copies whole runs: the
+    // sprites are fixed pictures.
     void PrepareSprites();
     // Stamps the sprites of state.ParticleKind onto the field picture.
     void DrawBodySprites();
@@ -115,7 +117,11 @@ class TFieldRenderer
   private:
     void ErasePoints(const TGranulePool& points, const TPoolProjection& now, int32_t count);
     void DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count, bool flux);
+    void PrefetchPixel(int32_t pixX, int32_t pixY) const;
     void Pump();
+
+    // How many points ahead a pixel is asked for.
+    static constexpr std::size_t PrefetchAhead = 16;
 
     SimulationState& State;
     TRaster& Field;
@@ -124,6 +130,9 @@ class TFieldRenderer
     std::function<void()> PumpMessages;
     TPoolProjection GranulesNow;
     TPoolProjection FluxNow;
+    std::vector<TOpaqueRun> LensRuns;
+    std::vector<TOpaqueRun> CaveRuns;
+    bool RunsReady = false;
 };
 
 } // namespace orlith

@@ -72,3 +72,48 @@ void TRaster::Draw(int32_t x, int32_t y, const TRaster& picture)
 }
 
 } // namespace orlith
+
+namespace orlith
+{
+
+std::vector<TOpaqueRun> TRaster::OpaqueRuns() const
+{
+    std::vector<TOpaqueRun> runs;
+    for (int32_t row = 0; row < PixelHeight; ++row)
+    {
+        int32_t column = 0;
+        while (column < PixelWidth)
+        {
+            while (column < PixelWidth && Pixel(column, row) == Transparent)
+                ++column;
+            const int32_t left = column;
+            while (column < PixelWidth && Pixel(column, row) != Transparent)
+                ++column;
+            if (column > left)
+                runs.push_back({row, left, column - left});
+        }
+    }
+    return runs;
+}
+
+void TRaster::DrawRuns(int32_t x, int32_t y, const TRaster& picture,
+                       const std::vector<TOpaqueRun>& runs)
+{
+    for (const TOpaqueRun& run : runs)
+    {
+        // Clipped in 64 bits, so that a position far off cannot overflow.
+        const int64_t row = int64_t{y} + run.Row;
+        if (row < 0 || row >= PixelHeight)
+            continue;
+        const int64_t left = std::max<int64_t>(int64_t{x} + run.Left, 0);
+        const int64_t right = std::min<int64_t>(int64_t{x} + run.Left + run.Length, PixelWidth);
+        if (left >= right)
+            continue;
+        const auto sourceLeft = static_cast<int32_t>(left - x);
+        std::copy_n(&picture.Pixels[picture.Offset(sourceLeft, run.Row)],
+                    static_cast<std::size_t>(right - left) * BytesPerPixel,
+                    &Pixels[Offset(static_cast<int32_t>(left), static_cast<int32_t>(row))]);
+    }
+}
+
+} // namespace orlith

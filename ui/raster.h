@@ -16,6 +16,17 @@
 namespace orlith
 {
 
+struct TColor;
+
+// A row's stretch of pixels that a transparent draw copies: those that differ
+// from the picture's transparent colour.
+struct TOpaqueRun
+{
+    int32_t Row;
+    int32_t Left;
+    int32_t Length;
+};
+
 struct TColor
 {
     uint8_t R;
@@ -77,6 +88,14 @@ class TRaster
     // pixels that equal its transparent colour exactly leave this picture's
     // pixels unchanged.
     void Draw(int32_t x, int32_t y, const TRaster& picture);
+
+    // The same as Draw for a picture with its transparency on, given the
+    // picture's OpaqueRuns: copies whole runs instead of testing each pixel.
+    void DrawRuns(int32_t x, int32_t y, const TRaster& picture, const std::vector<TOpaqueRun>& runs);
+
+    // The runs of pixels that differ from the transparent colour, row by row,
+    // left to right.
+    std::vector<TOpaqueRun> OpaqueRuns() const;
 
     void SetTransparentColor(TColor color) { Transparent = color; }
     void SetTransparency(bool on) { TransparencyOn = on; }

@@ -26,7 +26,7 @@ TEST_F(CliCommandLine, HelpNamesEveryOptionAndTheExitStatuses)
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Err, "");
     for (const char* option : {"--particle", "--free", "--flux", "--diameter", "--step", "--cycles",
-                               "--seed", "--settings", "--dump", "--shot", "--csv", "--every",
+                               "--seed", "--settings", "--dump", "--shot", "--csv", "--every", "--threads",
                                "--json", "--quiet", "--help", "--version"})
         EXPECT_NE(result.Out.find(option), std::string::npos) << option;
     for (const char* text : {"pool,index,x,y,heading,contact", "130", "positron, electron"})
@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"ParticleNumberOutOfRange", {"--particle", "5"}, "--particle: '5'"},
         TBadInputCase{"ParticleNumberZero", {"--particle", "0"}, "--particle: '0'"},
         TBadInputCase{"EveryZero", {"--every", "0"}, "--every: '0'"},
+        TBadInputCase{"ThreadsZero", {"--threads", "0"}, "--threads: '0'"},
+        TBadInputCase{"ThreadsNotANumber", {"--threads", "two"}, "--threads: 'two'"},
         TBadInputCase{"ShotOfUnknownType", {"--shot", "field.gif"}, "--shot: 'field.gif'"},
         TBadInputCase{"ShotWithoutExtension", {"--shot", "field"}, "--shot: 'field'"},
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},

@@ -160,5 +160,23 @@ TEST_F(CliDump, TimeSeriesHasARowEveryKCyclesAndOneAtTheEnd)
     EXPECT_GT(collisions, 0);
 }
 
+// The engine's threads share the work of a cycle, never its results: the
+// same dump for one thread and for several, each reported in the JSON.
+TEST_F(CliDump, IsTheSameForAnyNumberOfThreads)
+{
+    const std::vector<std::string> run = {"--particle", "electron", "--free", "30000",
+                                          "--seed", "8", "--cycles", "300"};
+    std::vector<std::string> one = run;
+    one.insert(one.end(), {"--threads", "1"});
+    std::vector<std::string> three = run;
+    three.insert(three.end(), {"--threads", "3"});
+    EXPECT_EQ(Dump(one, "one.csv"), Dump(three, "three.csv"));
+
+    three.push_back("--json");
+    const TJsonObject json = RunJson(three);
+    ASSERT_EQ(json.count("threads"), 1u);
+    EXPECT_EQ(json.at("threads").Text, "3");
+}
+
 } // namespace
 } // namespace orlith::test

@@ -172,7 +172,7 @@ TEST_F(CliJson, HoldsExactlyTheDocumentedKeys)
     const std::set<std::string> expected{
         "particle",         "free",      "flux", "total",  "diameter",   "step",
         "diameter_text",    "step_text", "seed", "cycles", "collisions", "seconds",
-        "cycles_per_second"};
+        "cycles_per_second", "threads"};
     EXPECT_EQ(keys, expected);
     for (const auto& [key, value] : json)
         EXPECT_EQ(value.IsString, key == "diameter_text" || key == "step_text") << key;

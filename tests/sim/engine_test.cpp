@@ -14,6 +14,7 @@
 #include "sim/angles.h"
 #include "sim/bodies.h"
 #include "sim/reference_cycle.h"
+#include "tests/support/state_hash.h"
 #include "sim/scene.h"
 #include "tests/support/scenes.h"
 
@@ -70,45 +71,15 @@ private:
 
 using TCall = RecordingHost::TCall;
 
-// Everything a run changes, except StartTime, folded into one number.
-uint64_t HashRun(const SimulationState& state)
-{
-    uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](uint64_t value) {
-        for (int byte = 0; byte < 8; ++byte)
-        {
-            hash ^= (value >> (8 * byte)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    const auto mixPool = [&](const TGranulePool& pool, int32_t count) {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const TGranule& p = pool[static_cast<std::size_t>(i)];
-            for (double value : {p.Z, p.X, p.Y, p.Theta, p.Heading, p.VZ, p.VX, p.VY})
-                mix(std::bit_cast<uint64_t>(value));
-            for (int32_t value : {p.PixZ, p.PixX, p.PixY, p.Contact})
-                mix(static_cast<uint64_t>(value));
-        }
-    };
-    mix(static_cast<uint64_t>(state.CycleCount));
-    mix(static_cast<uint64_t>(state.CollisionCount));
-    mix(static_cast<uint64_t>(state.Running));
-    mix(state.Random.State);
-    mixPool(state.FluxPool, state.FluxCount);
-    mixPool(state.GranulePool, state.FreeCount);
-    return hash;
-}
-
 TEST(StartTest, WhileRunningChangesNothing)
 {
     auto state = ProgramScene(KindPositron, 3, 1000, 100);
     state->Running = true;
     state->StartTime = 5;
-    const uint64_t before = HashRun(*state);
+    const uint64_t before = RunHash(*state);
     RecordingHost host(*state);
     Start(*state, host);
-    EXPECT_EQ(HashRun(*state), before);
+    EXPECT_EQ(RunHash(*state), before);
     EXPECT_EQ(state->StartTime, 5);
     EXPECT_TRUE(state->Running);
     EXPECT_TRUE(host.Events.empty());
@@ -173,7 +144,7 @@ TEST(StartTest, StopThenStartContinuesTheRun)
         RecordingHost straightHost(*straight);
         straightHost.Script = {{}, {}, [&] { straight->Running = false; }};
         Start(*straight, straightHost);
-        EXPECT_EQ(HashRun(*resumed), HashRun(*straight));
+        EXPECT_EQ(RunHash(*resumed), RunHash(*straight));
         EXPECT_GT(straight->CollisionCount, 0);
     }
 }
@@ -219,12 +190,12 @@ TEST(StartTest, SceneRebuiltDuringThePumpIsLeftUntouched)
         PlainParameterFields fields;
         fields.SetText(TParameterField::Free, "1500");
         SetUpScene(*state, fields);
-        rebuilt = HashRun(*state);
+        rebuilt = RunHash(*state);
     }};
     Start(*state, host);
     EXPECT_EQ(state->CycleCount, 0);
     EXPECT_EQ(state->FreeCount, 1500);
-    EXPECT_EQ(HashRun(*state), rebuilt);
+    EXPECT_EQ(RunHash(*state), rebuilt);
 }
 
 TEST(CycleCountTest, WrapsToZeroAfterTheLargestCount)
@@ -553,7 +524,7 @@ TEST(ReproducibilityTest, SameSeedAndParametersGiveTheSameStateAfter500Cycles)
             const std::atomic<bool> noStop{false};
             EXPECT_EQ(RunCycles(*state, host, 500, noStop), 500);
             EXPECT_GT(state->CollisionCount, 0);
-            return HashRun(*state);
+            return RunHash(*state);
         };
         const uint64_t first = run(2024);
         EXPECT_EQ(run(2024), first);

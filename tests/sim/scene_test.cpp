@@ -9,6 +9,7 @@
 
 #include "sim/bodies.h"
 #include "tests/support/scenes.h"
+#include "tests/support/state_hash.h"
 
 namespace orlith
 {
@@ -270,27 +271,18 @@ TEST_F(SceneTest, RecordsBeyondTheCountsAreLeftAlone)
 // granules first, then flux points.
 uint64_t SceneHash(const SimulationState& state)
 {
-    uint64_t hash = 14695981039346656037ULL;
-    const auto mix = [&](double value) {
-        const auto bits = std::bit_cast<uint64_t>(value);
-        for (int shift = 0; shift < 64; shift += 8)
-        {
-            hash ^= (bits >> shift) & 0xffu;
-            hash *= 1099511628211ULL;
-        }
-    };
+    TFnv1a hash;
     const auto mixPool = [&](const TGranulePool& pool, int32_t count) {
-        for (int32_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
         {
-            const TGranule& g = pool[static_cast<std::size_t>(i)];
-            mix(g.X);
-            mix(g.Y);
-            mix(g.Heading);
+            hash.Mix(pool.X[i]);
+            hash.Mix(pool.Y[i]);
+            hash.Mix(pool.Heading[i]);
         }
     };
     mixPool(state.GranulePool, state.FreeCount);
     mixPool(state.FluxPool, state.FluxCount);
-    return hash;
+    return hash.Value();
 }
 
 struct GoldenCase

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace orlith
 {
@@ -22,7 +23,8 @@ namespace orlith
 struct DrawnScene
 {
     DrawnScene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux,
-               TColor fieldBefore = ColorBlack);
+               TColor fieldBefore = ColorBlack, const std::string& diameter = "0.01",
+               const std::string& step = "0.002");
 
     // The renderer keeps references to the members.
     DrawnScene(const DrawnScene&) = delete;

@@ -16,21 +16,23 @@ std::unique_ptr<SimulationState> StartUp(uint8_t kind, uint64_t seed)
     return state;
 }
 
-PlainParameterFields SceneTexts(int32_t free, int32_t flux)
+PlainParameterFields SceneTexts(int32_t free, int32_t flux, const std::string& diameter,
+                                const std::string& step)
 {
     PlainParameterFields fields;
     fields.SetText(TParameterField::Free, std::to_string(free));
     fields.SetText(TParameterField::Flux, std::to_string(flux));
-    fields.SetText(TParameterField::Diameter, "0.01");
-    fields.SetText(TParameterField::Step, "0.002");
+    fields.SetText(TParameterField::Diameter, diameter);
+    fields.SetText(TParameterField::Step, step);
     return fields;
 }
 
 std::unique_ptr<SimulationState> ProgramScene(uint8_t kind, uint64_t seed, int32_t free,
-                                              int32_t flux)
+                                              int32_t flux, const std::string& diameter,
+                                              const std::string& step)
 {
     auto state = StartUp(kind, seed);
-    PlainParameterFields fields = SceneTexts(free, flux);
+    PlainParameterFields fields = SceneTexts(free, flux, diameter, step);
     SetUpScene(*state, fields);
     return state;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace orlith
 {
@@ -18,12 +19,15 @@ namespace orlith
 std::unique_ptr<SimulationState> StartUp(uint8_t kind, uint64_t seed);
 
 // The four texts the scene setup reads: Free `free`, Flux `flux`, Diameter
-// 0.01 and Step 0.002, with a point as decimal separator.
-PlainParameterFields SceneTexts(int32_t free, int32_t flux);
+// and Step (by default 0.01 and 0.002), with a point as decimal separator.
+PlainParameterFields SceneTexts(int32_t free, int32_t flux, const std::string& diameter = "0.01",
+                                const std::string& step = "0.002");
 
-// StartUp(kind, seed) with its scene set up from SceneTexts(free, flux).
+// StartUp(kind, seed) with its scene set up from SceneTexts(free, flux,
+// diameter, step).
 std::unique_ptr<SimulationState> ProgramScene(uint8_t kind, uint64_t seed, int32_t free,
-                                              int32_t flux);
+                                              int32_t flux, const std::string& diameter = "0.01",
+                                              const std::string& step = "0.002");
 
 // The world constants, Diameter 0.01, Step 0.002, the random source seeded
 // with 1 on the program stream and the bodies of `kind` laid out; no points.
