@@ -16,8 +16,8 @@ Orlith Simulator: the desktop window. Up to 50000 points stream across a
 10 x 10 world around a model of one elementary particle (positron, electron,
 rho-zero meson or proton); points that meet it are turned away and counted
 as collisions. Start, Stop and Reset drive the run, Shot saves the field as
-a BMP picture, and Exit saves the four parameter fields and the particle to
-the settings file for the next start.
+a BMP or PNG picture, and Exit (or closing the window) saves the four
+parameter fields and the particle to the settings file for the next start.
 
 Options:
   -h, --help     Print this help and exit
