@@ -1,62 +1,52 @@
-// One engine cycle for each particle kind, at the default 20500 points and at
-// the full 50000. The scene is built once and kept as a snapshot; the state is
-// restored from it (outside the timing) every RestoreEvery cycles, so every
-// repetition measures the same stretch of the run from the scene setup on.
+// Runs of the engine as the programs make them: the scene built and drawn,
+// then cycles with the field redrawn every tenth cycle. Arguments: particle
+// kind, threads (1 or 2), and the parameters (0: the default Diameter 0.01
+// and Step 0.002; 1: Diameter 0.05 and Step 0.02, far more wall crossings
+// and contacts). Full pools: 49000 granules and 1000 flux points.
+//
+// Each iteration runs CyclesPerIteration cycles on from where the last one
+// stopped, so the figures are those of a run under way; "point-cycles/s"
+// counts every point moved in every cycle, the redraws included.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <memory>
 
 #include "sim/engine.h"
-#include "tests/support/scenes.h"
+#include "tests/support/drawn_scene.h"
+#include "tests/support/reference_run.h"
 
 namespace
 {
 
 using namespace orlith;
 
-constexpr int64_t RestoreEvery = 100;
+constexpr int64_t CyclesPerIteration = 100;
+constexpr int32_t Free = 49000;
+constexpr int32_t Flux = 1000;
 
-// Arguments: particle kind, free granules, flux points.
-void BM_Cycle(benchmark::State& bench)
+void BM_Run(benchmark::State& bench)
 {
     const auto kind = static_cast<uint8_t>(bench.range(0));
-    const auto free = static_cast<int32_t>(bench.range(1));
-    const auto flux = static_cast<int32_t>(bench.range(2));
-    const auto snapshot = ProgramScene(kind, 1, free, flux);
-    auto state = std::make_unique<SimulationState>(*snapshot);
-
-    NullEngineHost host;
+    const auto threads = static_cast<int>(bench.range(1));
+    const bool large = bench.range(2) != 0;
+    DrawnScene scene(kind, 1, Free, Flux, ColorBlack, large ? "0.05" : "0.01",
+                     large ? "0.02" : "0.002");
+    FixedClockHost host([&] { scene.Renderer.RedrawField(); });
     const std::atomic<bool> noStop{false};
-    int64_t sinceRestore = 0;
     for (auto _ : bench)
-    {
-        if (sinceRestore == RestoreEvery)
-        {
-            bench.PauseTiming();
-            *state = *snapshot;
-            sinceRestore = 0;
-            bench.ResumeTiming();
-        }
-        RunCycles(*state, host, 1, noStop);
-        ++sinceRestore;
-        benchmark::ClobberMemory();
-    }
+        RunCycles(*scene.State, host, CyclesPerIteration, noStop, TEngineOptions{threads});
 
-    const auto points = static_cast<double>(free + flux);
-    const auto cycles = static_cast<double>(bench.iterations());
-    bench.SetItemsProcessed(bench.iterations() * (free + flux));
+    const double cycles = static_cast<double>(bench.iterations()) * CyclesPerIteration;
     bench.counters["cycles/s"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
-    // Time per point-cycle, printed in seconds with an SI prefix (e.g. 45ns).
-    bench.counters["per point-cycle"] = benchmark::Counter(
-        cycles * points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench.counters["point-cycles/s"] =
+        benchmark::Counter(cycles * (Free + Flux), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_Cycle)
-    ->ArgNames({"kind", "free", "flux"})
-    ->ArgsProduct({{1, 2, 3, 4}, {20000}, {500}})
-    ->ArgsProduct({{1, 2, 3, 4}, {49000}, {1000}})
+BENCHMARK(BM_Run)
+    ->ArgNames({"kind", "threads", "large"})
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 2}, {0, 1}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "sim/bodies.h"
 
+#include "sim/particles.h"
+
 namespace orlith
 {
 namespace
@@ -85,19 +87,19 @@ bool InKeepOut(const SimulationState& state, double x, double y)
     };
     const auto inCave = [&] { return InCave(x, y, state.CaveLeft, state.CaveRight, caveTest, cave); };
 
-    switch (state.ParticleKind)
-    {
-    case KindPositron:
-        return inLens1();
-    case KindElectron:
-        return inCave();
-    case KindMeson:
-        return inLens1() || inCave();
-    case KindProton:
-        return inLens1() || inLens2() || inCave();
-    default:
+    // Whichever body holds the point, the answer is the same, so the bodies
+    // are asked in the particle's own order.
+    const TParticle* particle = FindParticle(state.ParticleKind);
+    if (particle == nullptr)
         return false;
+    for (int32_t b = 0; b < particle->BodyCount; ++b)
+    {
+        const TBody body = particle->Bodies[static_cast<std::size_t>(b)].Body;
+        if ((body == TBody::Lens1 && inLens1()) || (body == TBody::Cave && inCave()) ||
+            (body == TBody::Lens2 && inLens2()))
+            return true;
     }
+    return false;
 }
 
 } // namespace orlith

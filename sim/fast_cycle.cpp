@@ -6,6 +6,7 @@
 #include <span>
 
 #include "sim/move_kernel.h"
+#include "sim/particles.h"
 #include "sim/point_rules.h"
 
 namespace orlith
@@ -59,15 +60,22 @@ TCaveFilter CaveFilter(const SimulationState& state)
 TZoneFilter ZoneFilter(const SimulationState& state)
 {
     TZoneFilter zones{};
-    const uint8_t kind = state.ParticleKind;
-    if (kind == KindPositron || kind == KindMeson || kind == KindProton)
-        zones.Lenses[zones.LensCount++] = LensFilter(state, Lens1(state));
-    if (kind == KindProton)
-        zones.Lenses[zones.LensCount++] = LensFilter(state, Lens2(state));
-    if (kind == KindElectron || kind == KindMeson || kind == KindProton)
+    const TParticle* particle = FindParticle(state.ParticleKind);
+    for (int32_t b = 0; particle != nullptr && b < particle->BodyCount; ++b)
     {
-        zones.HasCave = true;
-        zones.Cave = CaveFilter(state);
+        switch (particle->Bodies[static_cast<std::size_t>(b)].Body)
+        {
+        case TBody::Lens1:
+            zones.Lenses[zones.LensCount++] = LensFilter(state, Lens1(state));
+            break;
+        case TBody::Lens2:
+            zones.Lenses[zones.LensCount++] = LensFilter(state, Lens2(state));
+            break;
+        case TBody::Cave:
+            zones.HasCave = true;
+            zones.Cave = CaveFilter(state);
+            break;
+        }
     }
     return zones;
 }

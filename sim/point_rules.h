@@ -7,6 +7,7 @@
 
 #include "sim/collisions.h"
 #include "sim/motion.h"
+#include "sim/particles.h"
 #include "sim/state.h"
 
 namespace orlith
@@ -59,52 +60,26 @@ inline void ReenterAtOppositeWall(SimulationState& state, TGranule& granule)
 // before the next cycle.
 inline void ApplyCollisionRules(SimulationState& state, TGranule& point)
 {
+    const TParticle* particle = FindParticle(state.ParticleKind);
+    if (particle == nullptr)
+        return;
     const bool free = point.Contact == ContactFree;
-    switch (state.ParticleKind)
+    for (int32_t b = 0; b < particle->BodyCount; ++b)
     {
-    case KindPositron:
-        if (free)
-            LensContact(state, point, Lens1(state));
-        else
-            LensRelease(state, point, Lens1(state));
-        break;
-    case KindElectron:
-        if (free)
-            CaveContact(state, point);
-        else
-            CaveRelease(state, point);
-        break;
-    case KindMeson:
-        if (free)
+        switch (particle->Bodies[static_cast<std::size_t>(b)].Body)
         {
-            LensContact(state, point, Lens1(state));
-            if (point.Contact == ContactFree)
-                CaveContact(state, point);
+        case TBody::Lens1:
+            free ? LensContact(state, point, Lens1(state)) : LensRelease(state, point, Lens1(state));
+            break;
+        case TBody::Cave:
+            free ? CaveContact(state, point) : CaveRelease(state, point);
+            break;
+        case TBody::Lens2:
+            free ? LensContact(state, point, Lens2(state)) : LensRelease(state, point, Lens2(state));
+            break;
         }
-        else
-        {
-            LensRelease(state, point, Lens1(state));
-            CaveRelease(state, point);
-        }
-        break;
-    case KindProton:
-        if (free)
-        {
-            LensContact(state, point, Lens1(state));
-            if (point.Contact == ContactFree)
-                CaveContact(state, point);
-            if (point.Contact == ContactFree)
-                LensContact(state, point, Lens2(state));
-        }
-        else
-        {
-            LensRelease(state, point, Lens1(state));
-            CaveRelease(state, point);
-            LensRelease(state, point, Lens2(state));
-        }
-        break;
-    default:
-        break;
+        if (free && point.Contact != ContactFree)
+            return;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "sim/bodies.h"
 #include "sim/motion.h"
+#include "sim/particles.h"
 #include "sim/text.h"
 
 namespace orlith
@@ -19,15 +20,8 @@ constexpr int32_t MaximumFlux = 1000;
 
 void DeriveParticleKind(SimulationState& state)
 {
-    // Later flags win; with no flag set the kind stays as it was.
-    if (state.PositronChosen)
-        state.ParticleKind = KindPositron;
-    if (state.ElectronChosen)
-        state.ParticleKind = KindElectron;
-    if (state.MesonChosen)
-        state.ParticleKind = KindMeson;
-    if (state.ProtonChosen)
-        state.ParticleKind = KindProton;
+    state.ParticleKind = KindOfChoice(state.PositronChosen, state.ElectronChosen,
+                                      state.MesonChosen, state.ProtonChosen, state.ParticleKind);
 }
 
 // The range tests compare with the double values of the limits, so that the

@@ -526,6 +526,9 @@ void TForm1::ShowChoiceMarks()
 void TForm1::Button1Click()
 {
     Start(State, *this);
+    // The last redraw of the run may have been held back: show it.
+    if (FieldPending)
+        ShowField(true);
     ShowRunState();
 }
 
@@ -774,8 +777,24 @@ void TForm1::ShowRunState()
 
 void TForm1::RedrawField()
 {
+    // The raster is redrawn every tenth cycle, as the results require; during
+    // a run the screen is painted no more often than it refreshes.
     Renderer->RedrawField();
-    Image1->update();
+    ShowField(!State.Running);
+}
+
+void TForm1::ShowField(bool now)
+{
+    const qreal refresh = screen() != nullptr ? screen()->refreshRate() : 0;
+    const auto interval = static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
+    if (now || !FieldShown.isValid() || FieldShown.elapsed() >= interval)
+    {
+        Image1->update();
+        FieldShown.start();
+        FieldPending = false;
+    }
+    else
+        FieldPending = true;
 }
 
 void TForm1::ShowCycleCount(int32_t count)

@@ -21,6 +21,7 @@
 #include "ui/field_renderer.h"
 #include "ui/scaled_layout.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QWidget>
 #include <array>
@@ -177,6 +178,9 @@ class TForm1 final : public QWidget, private EngineHost
     // the screen's available area; `frame` is the desktop's frame.
     void FitToScreen(const QMargins& frame);
     QMargins DesktopFrame() const;
+    // Asks for the field to be painted, at most once per refresh of the
+    // screen; `now` paints at the next chance whatever the time.
+    void ShowField(bool now);
 
     // EngineHost.
     void RedrawField() override;
@@ -202,6 +206,10 @@ class TForm1 final : public QWidget, private EngineHost
     bool ScreenWatched = false;
     bool SceneBuilt = false;
     bool EndRequested = false;
+    // When the field was last asked to be painted; a redraw since then that
+    // was not shown yet.
+    QElapsedTimer FieldShown;
+    bool FieldPending = false;
 };
 
 } // namespace orlith

@@ -1,5 +1,6 @@
 #include "ui/field_renderer.h"
 
+#include "sim/particles.h"
 #include "ui/projection_kernel.h"
 
 #include <algorithm>
@@ -121,21 +122,17 @@ void TPoolProjection::Project(const SimulationState& state, const TGranulePool& 
 
 TSpritePlacements PlaceBodySprites(const SimulationState& state)
 {
-    switch (state.ParticleKind)
+    TSpritePlacements placements{{}, 0};
+    const TParticle* particle = FindParticle(state.ParticleKind);
+    for (int32_t b = 0; particle != nullptr && b < particle->BodyCount; ++b)
     {
-    case KindPositron:
-        return {{LensSprite(state, state.Lens1Left, 58)}, 1};
-    case KindElectron:
-        return {{CaveSprite(state)}, 1};
-    case KindMeson:
-        return {{LensSprite(state, state.Lens1Left, 58), CaveSprite(state)}, 2};
-    case KindProton:
-        return {{LensSprite(state, state.Lens1Left, 57), CaveSprite(state),
-                 LensSprite(state, state.Lens2Left, 59)},
-                3};
-    default:
-        return {{}, 0};
+        const TParticleBody& body = particle->Bodies[static_cast<std::size_t>(b)];
+        placements.Items[static_cast<std::size_t>(placements.Count++)] =
+            body.Body == TBody::Cave    ? CaveSprite(state)
+            : body.Body == TBody::Lens1 ? LensSprite(state, state.Lens1Left, body.SpriteOffset)
+                                        : LensSprite(state, state.Lens2Left, body.SpriteOffset);
     }
+    return placements;
 }
 
 TFieldRenderer::TFieldRenderer(SimulationState& state, TRaster& field, TRaster& lensSprite,

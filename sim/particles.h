@@ -1,0 +1,92 @@
+#pragma once
+
+// The four particles: their numbers, names and bodies, in one table that the
+// collision dispatch, the keep-out, the sprites and the programs' texts all
+// read. Adding a body to a particle is a change of this table (and of the
+// layout of its anchors in bodies.cpp).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "sim/state.h"
+
+namespace orlith
+{
+
+// The rigid bodies a particle is built from.
+enum class TBody : uint8_t
+{
+    Lens1, // anchors Lens1Left, Lens1Right; Contact 1
+    Cave,  // the biconcave body: CaveLeft, CaveRight; Contact 2
+    Lens2, // anchors Lens2Left, Lens2Right; Contact 3
+};
+
+// One body of a particle and, for a lens, the column offset of its sprite.
+struct TParticleBody
+{
+    TBody Body;
+    int32_t SpriteOffset;
+};
+
+struct TParticle
+{
+    uint8_t Kind;          // ParticleKind: 1 .. 4
+    std::string_view Name; // as the programs write it
+    // In the order the collision rules test them and the sprites are
+    // stamped: the first lens, the biconcave body, the second lens.
+    std::array<TParticleBody, 3> Bodies;
+    int32_t BodyCount;
+};
+
+inline constexpr std::array<TParticle, 4> Particles{{
+    {KindPositron, "positron", {{{TBody::Lens1, 58}}}, 1},
+    {KindElectron, "electron", {{{TBody::Cave, 0}}}, 1},
+    {KindMeson, "meson", {{{TBody::Lens1, 58}, {TBody::Cave, 0}}}, 2},
+    {KindProton, "proton", {{{TBody::Lens1, 57}, {TBody::Cave, 0}, {TBody::Lens2, 59}}}, 3},
+}};
+
+// The particle of `kind`, or none for a value outside 1 .. 4.
+constexpr const TParticle* FindParticle(uint8_t kind)
+{
+    for (const TParticle& particle : Particles)
+        if (particle.Kind == kind)
+            return &particle;
+    return nullptr;
+}
+
+// The kind a particle name or number text ("proton", "4") stands for.
+constexpr std::optional<uint8_t> ParticleKindOfText(std::string_view text)
+{
+    for (const TParticle& particle : Particles)
+        if (text == particle.Name || (text.size() == 1 && text[0] == '0' + particle.Kind))
+            return particle.Kind;
+    return std::nullopt;
+}
+
+// The particle name of `kind`, "unknown" outside 1 .. 4.
+constexpr std::string_view ParticleName(uint8_t kind)
+{
+    const TParticle* particle = FindParticle(kind);
+    return particle != nullptr ? particle->Name : std::string_view("unknown");
+}
+
+// The kind the four choice flags stand for: the later flag wins (positron,
+// electron, meson, proton), and with none set `current` stays.
+constexpr uint8_t KindOfChoice(bool positron, bool electron, bool meson, bool proton,
+                               uint8_t current)
+{
+    uint8_t kind = current;
+    if (positron)
+        kind = KindPositron;
+    if (electron)
+        kind = KindElectron;
+    if (meson)
+        kind = KindMeson;
+    if (proton)
+        kind = KindProton;
+    return kind;
+}
+
+} // namespace orlith
