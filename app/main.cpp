@@ -1,16 +1,21 @@
 // Orlith Simulator: the desktop program. Creates the one simulation state and
 // the main window, then runs the event loop until the window asks to end.
 
+#include "app/command_line.h"
 #include "sim/state.h"
 #include "ui/Unit1.h"
 #include "ui/application_icon.h"
 
 #include <QApplication>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = orlith::AnswerHelpOrVersion(argc, argv, std::cout))
+        return *status;
     QApplication application(argc, argv);
     // Every top-level window has its own task-bar button on Qt's desktops.
     QApplication::setApplicationName(QStringLiteral("Orlith Simulator"));

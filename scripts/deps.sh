@@ -1,30 +1,41 @@
 # Debian packages the project needs, and a function that installs the missing
-# ones. Sourced by scripts/run and scripts/test.
+# ones. Sourced by scripts/run, scripts/test and scripts/package.
 
 ORLITH_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev libhwy-dev
   qt6-base-dev libgl-dev
   fonts-crosextra-carlito fonts-dejavu-core
+  help2man man-db bash-completion appstream desktop-file-utils
 )
 
+# Needed only to make and check the .deb (scripts/package): dpkg-shlibdeps
+# and file for CPack, lintian for the check.
+ORLITH_PACKAGING_PACKAGES=(dpkg-dev file lintian)
+
+# Prints the given packages (ORLITH_PACKAGES when none are given) that are not
+# installed.
 orlith_missing_packages() {
   local pkg
-  for pkg in "${ORLITH_PACKAGES[@]}"; do
+  [ "$#" -gt 0 ] || set -- "${ORLITH_PACKAGES[@]}"
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       printf '%s\n' "$pkg"
     fi
   done
 }
 
+# Installs the given packages (ORLITH_PACKAGES when none are given) that are
+# missing.
 orlith_install_dependencies() {
+  [ "$#" -gt 0 ] || set -- "${ORLITH_PACKAGES[@]}"
   if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "This is not a Debian system (no dpkg/apt-get). Install these packages by hand:" >&2
-    echo "  ${ORLITH_PACKAGES[*]}" >&2
+    echo "  $*" >&2
     return 1
   fi
   local missing
-  mapfile -t missing < <(orlith_missing_packages)
+  mapfile -t missing < <(orlith_missing_packages "$@")
   [ "${#missing[@]}" -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "These packages are missing and installing them needs root:" >&2
