@@ -2,11 +2,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
+#include "cli/particle_names.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -16,40 +15,6 @@ namespace orlith
 {
 namespace
 {
-
-struct TParticleName
-{
-    std::string_view Name;
-    std::string_view Digit;
-    uint8_t Kind;
-};
-
-constexpr std::array<TParticleName, 4> ParticleNames{{
-    {"positron", "1", 1},
-    {"electron", "2", 2},
-    {"meson", "3", 3},
-    {"proton", "4", 4},
-}};
-
-std::optional<uint8_t> ParticleKindOf(std::string_view text)
-{
-    for (const TParticleName& particle : ParticleNames)
-        if (text == particle.Name || text == particle.Digit)
-            return particle.Kind;
-    return std::nullopt;
-}
-
-std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file)
-{
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".bmp")
-        return TPictureFormat::Bmp;
-    if (extension == ".png")
-        return TPictureFormat::Png;
-    return std::nullopt;
-}
 
 std::string Quoted(const std::string& text)
 {

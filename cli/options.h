@@ -3,6 +3,8 @@
 // The command line of orlith-sim. The option names, their defaults and the
 // exit statuses are a contract: scripts depend on them.
 
+#include "cli/picture_format.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -11,12 +13,6 @@
 
 namespace orlith
 {
-
-enum class TPictureFormat
-{
-    Bmp,
-    Png,
-};
 
 struct TOptions
 {

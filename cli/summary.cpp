@@ -1,6 +1,7 @@
 #include "cli/summary.h"
 
 #include "cli/number_text.h"
+#include "cli/particle_names.h"
 
 #include <array>
 #include <string_view>
@@ -10,14 +11,6 @@ namespace orlith
 {
 namespace
 {
-
-constexpr std::array<std::string_view, 5> ParticleNames{"", "positron", "electron", "meson",
-                                                        "proton"};
-
-std::string_view ParticleName(uint8_t kind)
-{
-    return kind < ParticleNames.size() ? ParticleNames[kind] : std::string_view("unknown");
-}
 
 // A JSON string of a text that holds only digits, signs, letters and points
 // (the normalised field texts); quotes and backslashes are escaped all the same.
