@@ -29,6 +29,9 @@ struct TPythonSimulation
 {
     std::unique_ptr<TModuleSimulation> Core;
     bool Busy = false;
+    // Set by stop() while a run is in progress; the run looks at it every
+    // poll interval.
+    bool StopAsked = false;
 };
 
 // Marks the simulation busy for its lifetime. Create and destroy it with the
@@ -105,19 +108,26 @@ int64_t Run(TPythonSimulation& simulation, py::handle cycles, py::handle threads
     // two cycles when one raised (Ctrl-C raises KeyboardInterrupt).
     bool signalled = false;
     int64_t done = 0;
+    simulation.StopAsked = false;
     {
         py::gil_scoped_release released;
         done = simulation.Core->Run(asked,
-                                    [&signalled]
+                                    [&simulation, &signalled]
                                     {
                                         py::gil_scoped_acquire acquired;
                                         signalled = PyErr_CheckSignals() != 0;
-                                        return !signalled;
+                                        return !signalled && !simulation.StopAsked;
                                     });
     }
     if (signalled)
         throw py::error_already_set();
     return done;
+}
+
+void Stop(TPythonSimulation& simulation)
+{
+    if (simulation.Busy)
+        simulation.StopAsked = true;
 }
 
 py::array Picture(py::object self)
@@ -264,6 +274,10 @@ PYBIND11_MODULE(orlith, m)
              py::arg("flux") = "500", py::arg("diameter") = "0.01", py::arg("step") = "0.002",
              py::arg("seed") = py::none())
         .def("run", &Run, py::arg("cycles"), py::arg("threads") = py::none(), RunDoc)
+        .def("stop", &Stop,
+             "Asks a run in progress in another thread to end before its next cycle (within "
+             "about 20 ms); that run then returns the cycles it did. Does nothing when no run is "
+             "in progress.")
         .def("picture", &Picture, PictureDoc)
         .def("save_picture", &SavePicture, py::arg("path"),
              "Redraws the field and saves it: a 24-bit BMP for a name ending in .bmp, a PNG for "
