@@ -215,6 +215,8 @@ meanwhile (the GIL is released). Ctrl-C, or any signal handler that raises,
 stops the run between two cycles and raises its exception; the state then
 holds the cycles completed (cycle_count counts them).
 
+stop() from another thread ends the run the same way, without an exception.
+
 threads: None picks the engine's default; the engine runs on one thread, so
 the only number accepted is 1.)";
 

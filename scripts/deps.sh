@@ -7,6 +7,7 @@ ORLITH_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 # Needed only to make and check the .deb (scripts/package): dpkg-shlibdeps
