@@ -5,10 +5,9 @@
 // type raises TypeError, one of the right type with a value out of range
 // ValueError.
 
-#include <pybind11/pybind11.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <pybind11/pybind11.h>
 #include <string>
 
 namespace orlith::python

@@ -9,10 +9,9 @@
 #include "python/views.h"
 #include "ui/picture_files.h"
 
+#include <memory>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
-
-#include <memory>
 #include <string>
 
 namespace py = pybind11;
@@ -143,8 +142,7 @@ void SavePicture(TPythonSimulation& simulation, py::handle path)
     const std::filesystem::path file = PathArgument("path", path);
     const std::optional<TPictureFormat> format = PictureFormatOf(file);
     if (!format)
-        throw py::value_error("path: " + std::string(py::repr(path)) +
-                              " must end in .bmp or .png");
+        throw py::value_error("path: " + std::string(py::repr(path)) + " must end in .bmp or .png");
     TBusyScope busy(simulation, "save_picture");
     TSaveResult saved;
     {
@@ -165,8 +163,7 @@ std::string Repr(const TPythonSimulation& simulation)
     const TModuleSimulation& core = *simulation.Core;
     const SimulationState& state = core.State();
     return "<orlith.Simulation particle=" + std::string(ParticleName(state.ParticleKind)) +
-           " free=" + std::to_string(state.FreeCount) +
-           " flux=" + std::to_string(state.FluxCount) +
+           " free=" + std::to_string(state.FreeCount) + " flux=" + std::to_string(state.FluxCount) +
            " diameter=" + core.Texts().Text(TParameterField::Diameter) +
            " step=" + core.Texts().Text(TParameterField::Step) +
            " seed=" + std::to_string(core.Seed()) +
@@ -249,19 +246,23 @@ PYBIND11_MODULE(orlith, m)
         .def_property_readonly("name", &TPoolView::Name, "\"free\" or \"flux\".")
         .def("__len__", &TPoolView::Count)
         .def_property_readonly(
-            "x", [](const TPoolView& pool)
+            "x",
+            [](const TPoolView& pool)
             { return PoolFieldView(pool.Pool().X, pool.Count(), pool.Owner); },
             "Positions along X, in world units (0 to 10 inside the world).")
         .def_property_readonly(
-            "y", [](const TPoolView& pool)
+            "y",
+            [](const TPoolView& pool)
             { return PoolFieldView(pool.Pool().Y, pool.Count(), pool.Owner); },
             "Positions along Y, in world units (0 to 10 inside the world, upwards).")
         .def_property_readonly(
-            "heading", [](const TPoolView& pool)
+            "heading",
+            [](const TPoolView& pool)
             { return PoolFieldView(pool.Pool().Heading, pool.Count(), pool.Owner); },
             "Directions of motion, radians clockwise from +Y: 0 up, pi/2 right.")
         .def_property_readonly(
-            "contact", [](const TPoolView& pool)
+            "contact",
+            [](const TPoolView& pool)
             { return PoolFieldView(pool.Pool().Contact, pool.Count(), pool.Owner); },
             "Contact codes: 0 free, 1 lens 1, 2 biconcave body, 3 lens 2.")
         .def("__repr__",
@@ -286,10 +287,16 @@ PYBIND11_MODULE(orlith, m)
              ".png; the bytes orlith-sim --shot writes. Raises OSError when the file cannot be "
              "written.")
         .def_property_readonly(
-            "free", [](py::object self) { return TPoolView{self, false}; },
+            "free",
+            [](py::object self) {
+                return TPoolView{self, false};
+            },
             "The free granules in use (a Pool).")
         .def_property_readonly(
-            "flux", [](py::object self) { return TPoolView{self, true}; },
+            "flux",
+            [](py::object self) {
+                return TPoolView{self, true};
+            },
             "The flux points in use (a Pool).")
         .def_property_readonly(
             "cycle_count", [](const TPythonSimulation& s) { return StateOf(s).CycleCount; },

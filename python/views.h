@@ -7,9 +7,8 @@
 #include "sim/state.h"
 #include "ui/raster.h"
 
-#include <pybind11/numpy.h>
-
 #include <cstdint>
+#include <pybind11/numpy.h>
 
 namespace orlith::python
 {
