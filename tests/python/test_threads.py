@@ -28,7 +28,7 @@ def test_other_python_threads_run_while_run_works():
         time.sleep(0.05)
         before = counter[0]
         started = time.perf_counter()
-        simulation.run(400)
+        simulation.run(2000)
         seconds = time.perf_counter() - started
         during = counter[0] - before
     finally:
