@@ -59,9 +59,10 @@ const CLI::Validator ThreadsCheck = Checked(
     [](const std::string& value)
     {
         const auto threads = ParseNonNegativeDecimal(value);
-        return threads && *threads >= 1 && *threads <= 64
+        return threads && *threads >= 1 && *threads <= MaximumThreadsOption
                    ? std::string()
-                   : Quoted(value) + " is not a whole number of threads from 1 to 64";
+                   : Quoted(value) + " is not a whole number of threads from 1 to " +
+                         std::to_string(MaximumThreadsOption);
     });
 
 const CLI::Validator SeedCheck = Checked(

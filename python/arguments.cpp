@@ -1,5 +1,6 @@
 #include "python/arguments.h"
 
+#include "cli/options.h"
 #include "cli/particle_names.h"
 #include "sim/clock.h"
 #include "sim/state.h"
@@ -90,14 +91,11 @@ int64_t CyclesArgument(py::handle value)
     return WholeNumber<int64_t>("cycles", value, 0, std::numeric_limits<int64_t>::max());
 }
 
-void CheckThreadsArgument(py::handle value)
+int ThreadsArgument(py::handle value)
 {
     if (value.is_none())
-        return;
-    if (WholeNumber<int64_t>("threads", value, 1, std::numeric_limits<int64_t>::max()) != 1)
-        throw py::value_error("threads: " + Repr(value) +
-                              " threads asked for, but the engine runs on one thread; "
-                              "use None or 1");
+        return 0;
+    return WholeNumber<int>("threads", value, 1, MaximumThreadsOption);
 }
 
 std::filesystem::path PathArgument(const char* name, py::handle value)

@@ -28,9 +28,9 @@ uint64_t SeedArgument(pybind11::handle value);
 // A number of cycles: a whole number from 0 to 2^63 - 1.
 int64_t CyclesArgument(pybind11::handle value);
 
-// The engine's thread count. None picks the engine's default; the engine runs
-// on one thread, so 1 is the only number accepted.
-void CheckThreadsArgument(pybind11::handle value);
+// The engine's threads: None lets the engine choose (0), or 1 to
+// MaximumThreadsOption, as orlith-sim --threads takes them.
+int ThreadsArgument(pybind11::handle value);
 
 // A file path: a str, bytes or path-like object, as the file system names it.
 std::filesystem::path PathArgument(const char* name, pybind11::handle value);

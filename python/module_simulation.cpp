@@ -1,7 +1,5 @@
 #include "python/module_simulation.h"
 
-#include "sim/engine.h"
-
 #include <atomic>
 #include <future>
 
@@ -13,14 +11,16 @@ TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t 
 {
 }
 
-int64_t TModuleSimulation::Run(int64_t cycles, const std::function<bool()>& keepGoing)
+int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
+                               const std::function<bool()>& keepGoing)
 {
     // The engine tests the flag only before a cycle, so a stop never leaves a
     // cycle half done. The caller's thread stays free to look for Ctrl-C,
     // which Python delivers only on its main thread.
     std::atomic<bool> stop{false};
-    std::future<int64_t> run = std::async(std::launch::async, [this, cycles, &stop]
-                                          { return RunCycles(State(), Host, cycles, stop); });
+    std::future<int64_t> run =
+        std::async(std::launch::async, [this, cycles, &stop, options]
+                   { return RunCycles(State(), Host, cycles, stop, options); });
     try
     {
         while (run.wait_for(PollInterval) != std::future_status::ready)

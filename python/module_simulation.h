@@ -8,6 +8,7 @@
 #include "cli/headless_host.h"
 #include "cli/headless_simulation.h"
 #include "cli/run_parameters.h"
+#include "sim/engine.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,11 +29,12 @@ class TModuleSimulation
     TModuleSimulation& operator=(const TModuleSimulation&) = delete;
 
     // Runs up to `cycles` cycles as one run of the engine, exactly as
-    // orlith-sim runs them, on a thread of its own. Meanwhile the calling
+    // orlith-sim runs them, driven from a thread of its own. Meanwhile the calling
     // thread calls `keepGoing` every PollInterval; once it returns false the
     // run stops before its next cycle. Returns the cycles done. Rethrows what
     // the run threw.
-    int64_t Run(int64_t cycles, const std::function<bool()>& keepGoing);
+    int64_t Run(int64_t cycles, const TEngineOptions& options,
+                const std::function<bool()>& keepGoing);
 
     // Brings the field picture up to date with the pools, as orlith-sim does
     // before it writes its picture. A redraw with nothing moved changes nothing.

@@ -99,7 +99,7 @@ std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle
 int64_t Run(TPythonSimulation& simulation, py::handle cycles, py::handle threads)
 {
     const int64_t asked = CyclesArgument(cycles);
-    CheckThreadsArgument(threads);
+    const TEngineOptions engine{ThreadsArgument(threads)};
     TBusyScope busy(simulation, "run");
 
     // Python runs signal handlers only on its main thread and only when asked
@@ -110,7 +110,7 @@ int64_t Run(TPythonSimulation& simulation, py::handle cycles, py::handle threads
     simulation.StopAsked = false;
     {
         py::gil_scoped_release released;
-        done = simulation.Core->Run(asked,
+        done = simulation.Core->Run(asked, engine,
                                     [&simulation, &signalled]
                                     {
                                         py::gil_scoped_acquire acquired;
@@ -214,8 +214,8 @@ holds the cycles completed (cycle_count counts them).
 
 stop() from another thread ends the run the same way, without an exception.
 
-threads: None picks the engine's default; the engine runs on one thread, so
-the only number accepted is 1.)";
+threads: the threads that move the points, 1 to 64 as orlith-sim --threads
+takes them; None lets the engine choose. Results are the same for any number.)";
 
 constexpr const char* PictureDoc =
     R"(The field picture as a read-only (1000, 1000, 3) uint8 array: red, green,

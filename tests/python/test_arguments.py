@@ -44,9 +44,8 @@ RUN = [
     ({"cycles": 2**63}, ValueError, f"cycles: {2**63} is not a whole number from 0 to {I64}"),
     ({"cycles": 1.5}, TypeError, "cycles must be an int, not float"),
     ({"cycles": "10"}, TypeError, "cycles must be an int, not str"),
-    ({"cycles": 10, "threads": 0}, ValueError, f"threads: 0 is not a whole number from 1 to {I64}"),
-    ({"cycles": 10, "threads": 2}, ValueError,
-     "threads: 2 threads asked for, but the engine runs on one thread; use None or 1"),
+    ({"cycles": 10, "threads": 0}, ValueError, "threads: 0 is not a whole number from 1 to 64"),
+    ({"cycles": 10, "threads": 65}, ValueError, "threads: 65 is not a whole number from 1 to 64"),
     ({"cycles": 10, "threads": "1"}, TypeError, "threads must be an int, not str"),
 ]
 
@@ -75,7 +74,7 @@ def test_bad_picture_paths_are_refused(tmp_path, monkeypatch, path, error, messa
 def test_numpy_integers_and_particle_numbers_are_accepted():
     simulation = orlith.Simulation(particle=np.int8(2), seed=np.uint64(2**64 - 1), free="1000")
     assert (simulation.particle, simulation.seed) == ("electron", 2**64 - 1)
-    assert simulation.run(np.int64(3), threads=1) == 3
+    assert simulation.run(np.int64(3), threads=np.int32(1)) == 3
     assert simulation.run(cycles=0) == 0
 
 

@@ -40,6 +40,17 @@ def test_runs_in_pieces_continue_exactly(tool, pieces):
     assert simulation.collisions == tool.json(scene, sum(pieces))["collisions"]
 
 
+@pytest.mark.parametrize("threads", [None, 1, 2, 3, 64])
+def test_results_do_not_depend_on_the_engines_threads(tool, threads):
+    simulation = orlith.Simulation(particle="proton", free="20000", flux="500", seed=19)
+    assert simulation.run(120, threads=threads) == 120
+    assert simulation.run(80, threads=threads) == 80
+
+    scene = scene_arguments("proton", 19, free="20000", flux="500")
+    assert_same_points(simulation, tool.dump(scene, 200))
+    assert simulation.collisions == tool.json(scene, 200)["collisions"]
+
+
 def test_the_proton_deflects_and_counts():
     # A guard against comparing two runs that both do nothing.
     simulation = orlith.Simulation(particle="proton", seed=3)
