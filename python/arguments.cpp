@@ -30,14 +30,21 @@ bool IsWholeNumber(py::handle value)
     return PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr());
 }
 
+// A whole number as a Python int.
+py::int_ IntOf(py::handle value)
+{
+    auto number = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
+    if (!number)
+        throw py::error_already_set();
+    return number;
+}
+
 // `value` as a Python int from `low` to `high`; raises otherwise.
 template <class T> T WholeNumber(const char* name, py::handle value, T low, T high)
 {
     if (!IsWholeNumber(value))
         throw py::type_error(std::string(name) + " must be an int, not " + TypeName(value));
-    const auto number = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
-    if (!number)
-        throw py::error_already_set();
+    const py::int_ number = IntOf(value);
     if (number < py::int_(low) || number > py::int_(high))
         throw py::value_error(std::string(name) + ": " + Repr(value) +
                               " is not a whole number from " + std::to_string(low) + " to " +
@@ -69,9 +76,7 @@ uint8_t ParticleArgument(py::handle value)
     }
     if (IsWholeNumber(value))
     {
-        const auto number = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
-        if (!number)
-            throw py::error_already_set();
+        const py::int_ number = IntOf(value);
         if (number >= py::int_(KindPositron) && number <= py::int_(KindProton))
             return number.cast<uint8_t>();
         throw py::value_error("particle: " + Repr(value) + " is no particle; " + Accepted);
