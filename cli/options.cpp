@@ -97,6 +97,13 @@ Outputs are created before the run starts. Ctrl-C stops the run at the next
 cycle boundary and still writes every output for the cycles done; a second
 Ctrl-C ends the program at once.
 
+--load-state continues a run saved by --save-state (or by the window) exactly
+where it stopped: --cycles then counts the cycles to add, and the report gives
+the loaded scene with the cycles and collisions since its setup. The options
+that choose a scene (--particle, --free, --flux, --diameter, --step, --seed,
+--settings) are refused with it. A state file that is damaged, truncated, of
+another format version or byte order is refused, and nothing is run.
+
 The --json key seed is a number up to 18446744073709551615; readers that hold
 JSON numbers as doubles keep only 53 bits of it. Seeds taken from the clock
 stay below 2^53.
@@ -138,6 +145,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     std::string shot;
     std::string csv;
     std::string every;
+    std::string loadState;
+    std::string saveState;
     bool fromSettings = false;
     bool json = false;
     bool quiet = false;
@@ -179,7 +188,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "from the clock); always reported")
             ->type_name("S")
             ->check(SeedCheck);
-    app.add_flag("--settings", fromSettings,
+    CLI::Option* settingsOption = app.add_flag("--settings", fromSettings,
                  "Take the four texts and the particle from the desktop program's settings file "
                  "<documents>/Tandrel/Orlith/orlith.txt; options given as well win");
     CLI::Option* dumpOption =
@@ -210,6 +219,23 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "on one core); results are the same for any number")
             ->type_name("N")
             ->check(ThreadsCheck);
+    CLI::Option* loadStateOption =
+        app.add_option("--load-state", loadState,
+                       "Continue the run saved in FILE instead of building a scene; --cycles "
+                       "counts the cycles to add")
+            ->type_name("FILE")
+            ->excludes(particleOption)
+            ->excludes(freeOption)
+            ->excludes(fluxOption)
+            ->excludes(diameterOption)
+            ->excludes(stepOption)
+            ->excludes(seedOption)
+            ->excludes(settingsOption);
+    CLI::Option* saveStateOption =
+        app.add_option("--save-state", saveState,
+                       "Write the whole state after the run (also after Ctrl-C), for "
+                       "--load-state; written to a temporary file renamed when complete")
+            ->type_name("FILE");
     app.add_flag("--json", json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
@@ -265,6 +291,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         options.Every = *ParseNonNegativeDecimal(every);
     if (threadsOption->count() > 0)
         options.Threads = static_cast<int>(*ParseNonNegativeDecimal(threads));
+    if (loadStateOption->count() > 0)
+        options.LoadStateFile = loadState;
+    if (saveStateOption->count() > 0)
+        options.SaveStateFile = saveState;
     options.Json = json;
     options.Quiet = quiet;
     return {options, ExitOk};

@@ -38,6 +38,12 @@ struct TOptions
     int64_t Every = 100; // cycles between two rows of the time series
     int Threads = 0;     // threads of the engine; 0 lets it choose
 
+    // --load-state continues a saved run instead of building a scene; the
+    // options that choose a scene are refused with it. --save-state writes
+    // the state after the run.
+    std::optional<std::filesystem::path> LoadStateFile;
+    std::optional<std::filesystem::path> SaveStateFile;
+
     bool Json = false;
     bool Quiet = false;
 };

@@ -4,6 +4,7 @@
 ORLITH_PACKAGES=(
   cmake g++ make pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev libhwy-dev
+  zlib1g-dev libopenmpi-dev openmpi-bin libboost-dev
   qt6-base-dev libgl-dev
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
