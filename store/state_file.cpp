@@ -398,7 +398,7 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
 std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& error)
 {
     const std::string_view start = bytes.substr(0, Magic.size());
-    if (start != Magic.substr(0, start.size()))
+    if (bytes.empty() || start != Magic.substr(0, start.size()))
     {
         error = "not an Orlith state file";
         return std::nullopt;
@@ -431,8 +431,8 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
     const std::string_view content = bytes.substr(HeaderSize);
     if (contentSize > content.size())
     {
-        error = "truncated: " + std::to_string(bytes.size()) + " of " +
-                std::to_string(HeaderSize + contentSize) + " bytes";
+        error = "truncated: " + std::to_string(content.size()) + " bytes of content where its " +
+                "header gives " + std::to_string(contentSize);
         return std::nullopt;
     }
     if (contentSize < content.size())
