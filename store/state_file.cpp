@@ -429,10 +429,16 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
         return std::nullopt;
     }
     const std::string_view content = bytes.substr(HeaderSize);
+    if (contentSize > MaximumFileSize)
+    {
+        error = "damaged: its header gives a content of " + std::to_string(contentSize) +
+                " bytes, more than any state holds";
+        return std::nullopt;
+    }
     if (contentSize > content.size())
     {
-        error = "truncated: " + std::to_string(content.size()) + " bytes of content where its " +
-                "header gives " + std::to_string(contentSize);
+        error = "truncated: " + std::to_string(bytes.size()) + " of " +
+                std::to_string(HeaderSize + contentSize) + " bytes";
         return std::nullopt;
     }
     if (contentSize < content.size())

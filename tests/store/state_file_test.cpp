@@ -208,7 +208,7 @@ const TBadFile BadFiles[] = {
     {"UnknownByteOrderMark", [](std::string& b) { Patch<uint32_t>(b, MarkAt, 7); }, "damaged"},
     {"HugeContentSize",
      [](std::string& b) { Patch<uint64_t>(b, ContentSizeAt, std::numeric_limits<uint64_t>::max()); },
-     "truncated"},
+     "damaged: its header gives a content of 18446744073709551615 bytes"},
     // Sealed again: the checks behind the checksum must hold on their own.
     {"OtherPoolCapacity",
      [](std::string& b)
