@@ -57,11 +57,11 @@ std::filesystem::path ToolPath()
 
 TToolProcess::TToolProcess(const std::vector<std::string>& arguments,
                            const std::filesystem::path& folder, const TEnvironment& environment,
-                           int stderrFd)
+                           int stderrFd, const std::filesystem::path& program)
     : OutFile(folder / "tool-stdout.txt"), ErrFile(folder / "tool-stderr.txt"),
       ErrToFile(stderrFd == -1)
 {
-    std::vector<std::string> argumentTexts{ToolPath().string()};
+    std::vector<std::string> argumentTexts{(program.empty() ? ToolPath() : program).string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts)
@@ -152,9 +152,9 @@ TToolResult TToolProcess::Wait()
 }
 
 TToolResult RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                    const TEnvironment& environment)
+                    const TEnvironment& environment, const std::filesystem::path& program)
 {
-    return TToolProcess(arguments, folder, environment).Wait();
+    return TToolProcess(arguments, folder, environment, -1, program).Wait();
 }
 
 } // namespace orlith::test

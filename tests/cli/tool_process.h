@@ -1,9 +1,9 @@
 #pragma once
 
-// Runs the real orlith-sim binary for the tests: arguments in, standard
-// output, standard error and exit status out. Each run gets a home folder of
-// its own (so a user's real settings are never read) and SIGINT at its
-// default, whatever the test runner had.
+// Runs the real orlith-sim binary, or another of the programs, for the
+// tests: arguments in, standard output, standard error and exit status out.
+// Each run gets a home folder of its own (so a user's real settings are never
+// read) and SIGINT at its default, whatever the test runner had.
 
 #include <filesystem>
 #include <map>
@@ -32,9 +32,11 @@ class TToolProcess
   public:
     // `folder` receives the captured output; `environment` changes the test's
     // own environment. `stderrFd`, when not -1, is handed to the tool as its
-    // standard error instead of a file (a terminal, for example).
+    // standard error instead of a file (a terminal, for example). `program`
+    // is run instead of orlith-sim when given.
     TToolProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                 const TEnvironment& environment = {}, int stderrFd = -1);
+                 const TEnvironment& environment = {}, int stderrFd = -1,
+                 const std::filesystem::path& program = {});
     TToolProcess(const TToolProcess&) = delete;
     TToolProcess& operator=(const TToolProcess&) = delete;
     // Kills a process that is still running.
@@ -56,9 +58,10 @@ class TToolProcess
     std::optional<TToolResult> Result;
 };
 
-// Runs the tool to its end in `folder`.
+// Runs the tool (or `program`) to its end in `folder`.
 TToolResult RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                    const TEnvironment& environment = {});
+                    const TEnvironment& environment = {},
+                    const std::filesystem::path& program = {});
 
 // The path of the tool under test.
 std::filesystem::path ToolPath();
