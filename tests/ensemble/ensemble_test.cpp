@@ -120,8 +120,9 @@ TEST_F(EnsembleTest, EachRunIsTheRunOfOrlithSim)
         ASSERT_TRUE(expected);
         for (const auto& [key, value] : *expected)
         {
-            if (key != "seconds" && key != "cycles_per_second")
-                EXPECT_EQ(run->at(key).Text, value.Text) << key << " of " << line;
+            if (key == "seconds" || key == "cycles_per_second")
+                continue;
+            EXPECT_EQ(run->at(key).Text, value.Text) << key << " of " << line;
         }
         const double collisions = std::strtod(expected->at("collisions").Text.c_str(), nullptr);
         EXPECT_EQ(std::strtod(run->at("collisions_per_cycle").Text.c_str(), nullptr),
