@@ -54,11 +54,14 @@ std::string RunEnsembleMember(const TEnsembleRun& run)
     THeadlessSimulation simulation(run.Parameters, run.Seed);
     THeadlessHost host(simulation.Renderer(), {});
     const std::atomic<bool> never{false};
-    const TBatchResult result = RunBatch(simulation.State(), host, run.Key.Cycles, 0, never, {});
+    // The runs themselves go on in parallel: each keeps to its own thread.
+    const TEngineOptions engine{1};
+    const TBatchResult result =
+        RunBatch(simulation.State(), host, run.Key.Cycles, 0, never, engine, {});
     const TRunReport report = MakeRunReport(
         simulation.State(), simulation.Texts().Text(TParameterField::Diameter),
         simulation.Texts().Text(TParameterField::Step), run.Seed, 0, result.CyclesDone,
-        result.Seconds);
+        result.Seconds, EngineThreads(engine));
     TJsonMembers members = JsonMembers(report);
     members.emplace_back("collisions_per_cycle",
                          ShortestText(static_cast<double>(report.Collisions) /

@@ -20,7 +20,8 @@ const std::filesystem::path MpiRun = ORLITH_MPIEXEC;
 const TEnvironment MpiEnvironment = {{"OMPI_ALLOW_RUN_AS_ROOT", "1"},
                                      {"OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1"}};
 
-// The keys of a run that do not depend on the machine's speed.
+// The keys of a run that depend neither on the machine's speed nor on the
+// threads it used.
 constexpr const char* ResultKeys[] = {
     "particle",  "free", "flux",   "total",      "diameter",  "step",
     "diameter_text", "step_text", "seed", "cycles", "collisions", "collisions_per_cycle"};
@@ -50,7 +51,8 @@ std::string Result(const std::string& line)
     }
     EXPECT_TRUE(object->contains("seconds")) << line;
     EXPECT_TRUE(object->contains("cycles_per_second")) << line;
-    EXPECT_EQ(object->size(), std::size(ResultKeys) + 2) << line;
+    EXPECT_TRUE(object->contains("threads")) << line;
+    EXPECT_EQ(object->size(), std::size(ResultKeys) + 3) << line;
     return result;
 }
 
@@ -120,7 +122,7 @@ TEST_F(EnsembleTest, EachRunIsTheRunOfOrlithSim)
         ASSERT_TRUE(expected);
         for (const auto& [key, value] : *expected)
         {
-            if (key == "seconds" || key == "cycles_per_second")
+            if (key == "seconds" || key == "cycles_per_second" || key == "threads")
                 continue;
             EXPECT_EQ(run->at(key).Text, value.Text) << key << " of " << line;
         }
