@@ -45,15 +45,6 @@ bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format
     return true;
 }
 
-bool PrintReport(const std::string& text)
-{
-    errno = 0;
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
-        return true;
-    ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-    return false;
-}
-
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
 // bad.
@@ -127,10 +118,12 @@ int RunHeadless(const TOptions& options)
     THeadlessSimulation& simulation = *simulationRecord;
     if (const std::optional<int> failure = CheckStateTarget(options))
         return *failure;
+    // Before any temporary file exists, so that a second signal finds every
+    // one of them.
+    const std::atomic<bool>& interrupted = InstallInterruptHandler();
     TRunOutputs outputs;
     if (const std::optional<int> failure = outputs.Open(options))
         return *failure;
-    const std::atomic<bool>& interrupted = InstallInterruptHandler();
 
     SimulationState& state = simulation.State();
     // A loaded run goes on counting from where it was saved.
@@ -148,14 +141,16 @@ int RunHeadless(const TOptions& options)
     std::optional<TTimeSeries> series;
     if (outputs.Csv() != nullptr)
         series.emplace(*outputs.Csv());
+    // A time series that cannot be written stops the run at once, even before
+    // its first cycle; the other outputs are still written for the cycles done.
+    const int64_t cycles = series && series->Failed() ? 0 : options.Cycles;
     const TBatchResult result =
-        RunBatch(state, host, options.Cycles, series ? options.Every : 0, interrupted, engine,
+        RunBatch(state, host, cycles, series ? options.Every : 0, interrupted, engine,
                  [&](int64_t cyclesDone, double seconds)
-                 {
-                     if (series)
-                         series->Add(cyclesDone, state.CollisionCount, seconds);
-                 });
+                 { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
     progress.Finish();
+    if (series)
+        series->Finish(result.CyclesDone, state.CollisionCount, result.Seconds);
 
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
@@ -177,16 +172,16 @@ int RunHeadless(const TOptions& options)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
         written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat) && written;
-    written = outputs.Close() && written;
+    written = outputs.Commit() && written;
 
     const TRunReport report = MakeRunReport(
         state, simulation.Texts().Text(TParameterField::Diameter),
         simulation.Texts().Text(TParameterField::Step), simulation.Seed(), earlierCycles,
         result.CyclesDone, result.Seconds, EngineThreads(engine));
     if (options.Json)
-        written = PrintReport(FormatJson(report)) && written;
+        written = PrintToStandardOutput(FormatJson(report)) && written;
     else if (!options.Quiet)
-        written = PrintReport(FormatSummary(report)) && written;
+        written = PrintToStandardOutput(FormatSummary(report)) && written;
 
     if (!written)
         return ExitOutputFailure;
@@ -195,7 +190,7 @@ int RunHeadless(const TOptions& options)
         if (!options.Quiet)
             ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
                         std::to_string(options.Cycles) + " cycles");
-        return ExitInterrupted;
+        return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;
 }

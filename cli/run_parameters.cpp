@@ -5,6 +5,7 @@
 #include "store/documents_folder.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -27,6 +28,17 @@ uint8_t ParticleKindOf(const TSettings& settings)
     if (settings.ElectronChosen)
         return KindElectron;
     return KindPositron;
+}
+
+// The window writes Diameter and Step with the decimal separator of the
+// user's locale. A text with one comma and no point was written with a
+// decimal comma: it is read with a point, as this program reads numbers, so
+// that the run uses the values the window used.
+std::string WithDecimalPoint(std::string text)
+{
+    if (std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == std::string::npos)
+        text[text.find(',')] = '.';
+    return text;
 }
 
 bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
@@ -59,8 +71,8 @@ bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
     std::setlocale(LC_CTYPE, "");
     LoadSettings(dataFolder, settings);
     parameters.Free = settings.Free;
-    parameters.Diameter = settings.Diameter;
-    parameters.Step = settings.Step;
+    parameters.Diameter = WithDecimalPoint(settings.Diameter);
+    parameters.Step = WithDecimalPoint(settings.Step);
     parameters.Flux = settings.Flux;
     parameters.ParticleKind = ParticleKindOf(settings);
     return true;

@@ -3,6 +3,7 @@
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 
+#include <cerrno>
 #include <fstream>
 #include <streambuf>
 #include <system_error>
@@ -109,7 +110,12 @@ bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
     }
     contents += ChoiceDigit(settings);
     contents += LineEnd;
-    return ReplaceFileContents(SettingsFilePath(dataFolder), contents);
+    const std::filesystem::path file = SettingsFilePath(dataFolder);
+    if (ReplaceFileContents(file, contents))
+        return true;
+    // A folder that takes no new file may still hold a settings file that the
+    // user can write: that one is rewritten in place, as a plain save would.
+    return (errno == EACCES || errno == EPERM) && WriteFileInPlace(file, contents);
 }
 
 } // namespace orlith

@@ -62,9 +62,12 @@ bool LoadSettings(const std::string& dataFolder, TSettings& settings,
 // "1".
 //
 // The file is replaced as a whole (see ReplaceFileContents), so a failed save
-// leaves the previous file intact. The result tells whether the file was
-// written; the program passes a failure over without a message, and nothing is
-// written for an empty `dataFolder`.
+// leaves the previous file intact; only when the data folder takes no new
+// file is an existing settings file rewritten in place (WriteFileInPlace). A
+// settings file that the user may not write is left alone, and one that is a
+// symbolic link is written where the link leads. The result tells whether the
+// file was written; the program passes a failure over without a message, and
+// nothing is written for an empty `dataFolder`.
 bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
                   const TTextEncoding& encoding = TTextEncoding::OfLocale());
 
