@@ -43,14 +43,8 @@ std::string WithDecimalPoint(std::string text)
 
 bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
 {
-    const std::filesystem::path documents = DocumentsFolder();
-    if (documents.empty())
-    {
-        error = "--settings: the desktop names no documents folder, so there is no settings file";
-        return false;
-    }
     // Only read here: nothing is created.
-    const std::string dataFolder = DataFolderPath(documents);
+    const std::string dataFolder = DataFolderPath(DocumentsFolder());
     const std::filesystem::path file = SettingsFilePath(dataFolder);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored))

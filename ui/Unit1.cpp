@@ -5,6 +5,7 @@
 #include "sim/scene.h"
 #include "sim/text.h"
 #include "store/data_folder.h"
+#include "store/documents_folder.h"
 #include "store/settings.h"
 #include "store/state_file.h"
 #include "ui/address_message.h"
@@ -33,7 +34,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 namespace orlith
@@ -192,6 +193,9 @@ void TForm1::CreateControls()
     const auto edit = [this](TEditLook look, int left, int top)
     {
         auto* box = new QLineEdit(QStringLiteral("0"), ClientArea);
+        // Lines of any length, as the settings file holds them: a field that
+        // cut them would read other values than the headless tool.
+        box->setMaxLength(std::numeric_limits<int>::max());
         StyleEdit(box, look);
         Layout.Place(box, QRect(left, top, EditWidth, EditHeight));
         return box;
@@ -329,8 +333,8 @@ void TForm1::FormCreate()
     // Qt paints every widget through a back buffer, so the window is double
     // buffered without being asked.
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!EnsureDataFolder(State, ToPath(documents)))
+    // The documents folder by the XDG rules, as the headless tool finds it.
+    if (!EnsureDataFolder(State, DocumentsFolder()))
     {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Please run the application under Windows XP, "

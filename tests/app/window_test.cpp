@@ -312,7 +312,9 @@ class TWindowTest : public QObject
     void timerDoesNothingWhileIdle();
     void decimalSeparatorFollowsLocale();
     void helpAndLinksOpenTheirPages();
-    void noDocumentsFolderShowsErrorAndEnds();
+    void invalidDocumentsEntryMeansDocumentsInHome_data();
+    void invalidDocumentsEntryMeansDocumentsInHome();
+    void settingsLinesOfAnyLengthAreKept();
     void closeRequestDuringRunEndsRun();
     void closeRequestDuringRunEndsProgram();
     void applicationIconHasItsSizes();
@@ -1030,35 +1032,54 @@ void TWindowTest::helpAndLinksOpenTheirPages()
     QCOMPARE(OpenedUrls, QList<QUrl>{HelpPageUrl()});
 }
 
-void TWindowTest::noDocumentsFolderShowsErrorAndEnds()
+void TWindowTest::invalidDocumentsEntryMeansDocumentsInHome_data()
 {
-    // A desktop whose documents folder is set to nothing has none.
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("empty") << QByteArray("XDG_DOCUMENTS_DIR=\n");
+    QTest::newRow("relative") << QByteArray("XDG_DOCUMENTS_DIR=\"OrlithRelativeDocs\"\n");
+}
+
+// The user-dirs file allows only absolute folders: another entry is passed
+// over, and no folder is made under the current one.
+void TWindowTest::invalidDocumentsEntryMeansDocumentsInHome()
+{
+    QFETCH(QByteArray, entry);
     QDir().mkpath(TestHome + QStringLiteral("/.config"));
     QFile dirs(TestHome + QStringLiteral("/.config/user-dirs.dirs"));
     QVERIFY(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\n");
+    dirs.write(entry);
     dirs.close();
 
-    QString message;
-    bool critical = false;
-    QObject context;
-    Answer<QMessageBox>(&context,
-                        [&](QMessageBox* box)
-                        {
-                            message = box->text();
-                            critical = box->icon() == QMessageBox::Critical;
-                            box->accept();
-                        });
     TWindow window;
-    QCOMPARE(message,
-             QStringLiteral("Please run the application under Windows XP, Vista, 7 or 8!"));
-    QVERIFY(critical);
-    QVERIFY(window.Form->ApplicationEndRequested());
-    QVERIFY(window.State->DataFolder.empty());
-    // Nothing after the check ran: no defaults, no scene.
-    QCOMPARE(Text(window.Form->Edit2), std::string("0"));
-    QCOMPARE(window.State->FreeCount, 0);
-    QCOMPARE(window.State->FieldWidth, 0);
+    QCOMPARE(window.DataFolder(), TestHome + QStringLiteral("/Documents/Tandrel/Orlith/"));
+    QVERIFY(QDir(window.DataFolder()).exists());
+    QVERIFY(!window.Form->ApplicationEndRequested());
+    QVERIFY(!QDir(QStringLiteral("OrlithRelativeDocs")).exists());
+    QVERIFY(!QDir(QStringLiteral("Tandrel")).exists());
+}
+
+// A line longer than a line edit takes by default (32767 characters) reaches
+// the field whole, and a field text of any length is saved whole: the window
+// and the headless tool read the same values from one file.
+void TWindowTest::settingsLinesOfAnyLengthAreKept()
+{
+    // Blanks around a number are allowed: cut after 32767 characters this
+    // would read 50.
+    const QByteArray free = QByteArray(32765, ' ') + "5000";
+    QDir().mkpath(TestHome + QStringLiteral("/Documents/Tandrel/Orlith"));
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(free + "\r\n0.01\r\n0.002\r\n0\r\n1\r\n");
+    file.close();
+
+    TWindow window;
+    QCOMPARE(window.State->FreeCount, 5000);
+    QCOMPARE(Text(window.Form->Edit7), std::string("5000"));
+
+    const QByteArray typed = QByteArray(40000, '7');
+    window.Form->Edit7->setText(QString::fromLatin1(typed));
+    window.Form->Button3Click();
+    QCOMPARE(ReadFile(SettingsPath()), typed + "\r\n0.01\r\n0.002\r\n0\r\n1\r\n");
 }
 
 void TWindowTest::closeRequestDuringRunEndsRun()
