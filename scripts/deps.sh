@@ -15,6 +15,10 @@ ORLITH_PACKAGES=(
 # and file for CPack, lintian for the check.
 ORLITH_PACKAGING_PACKAGES=(dpkg-dev file lintian)
 
+# Needed only for the fuzz preset (scripts/fuzz): clang with libFuzzer and the
+# sanitizer runtimes.
+ORLITH_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.
 orlith_missing_packages() {
