@@ -262,6 +262,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "Threads that run the cycles (default: what the engine finds best; 1 runs "
                        "on one core); results are the same for any number")
             ->type_name("N")
+            ->check(NotAnOption)
             ->check(ThreadsCheck);
     CLI::Option* loadStateOption =
         app.add_option("--load-state", loadState,
