@@ -10,7 +10,7 @@ namespace orlith
 
 TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, int64_t chunk,
                       const std::atomic<bool>& stop, const TEngineOptions& engine,
-                      const std::function<void(int64_t cyclesDone, double seconds)>& afterChunk)
+                      const std::function<bool(int64_t cyclesDone, double seconds)>& afterChunk)
 {
     using TClock = std::chrono::steady_clock;
     const TClock::time_point started = TClock::now();
@@ -24,8 +24,8 @@ TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, 
         const int64_t asked = chunk > 0 ? std::min(chunk, remaining) : remaining;
         const int64_t done = RunCycles(state, host, asked, stop, engine);
         result.CyclesDone += done;
-        if (done > 0 && afterChunk)
-            afterChunk(result.CyclesDone, secondsSinceStart());
+        if (done > 0 && afterChunk && !afterChunk(result.CyclesDone, secondsSinceStart()))
+            break;
         if (done < asked)
             break;
     }

@@ -24,9 +24,10 @@ struct TBatchResult
 
 // Runs `cycles` cycles, `chunk` at a time (all in one go when `chunk` is 0),
 // calling `afterChunk(cyclesDone, seconds)` after each chunk that ran at least
-// one cycle. Stops at the next cycle boundary once `stop` is set.
+// one cycle; the run stops there when it returns false. Stops at the next
+// cycle boundary once `stop` is set.
 TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, int64_t chunk,
                       const std::atomic<bool>& stop, const TEngineOptions& engine,
-                      const std::function<void(int64_t cyclesDone, double seconds)>& afterChunk);
+                      const std::function<bool(int64_t cyclesDone, double seconds)>& afterChunk);
 
 } // namespace orlith

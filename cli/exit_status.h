@@ -8,9 +8,11 @@ namespace orlith
 enum TExitStatus : int
 {
     ExitOk = 0,
-    ExitOutputFailure = 1, // an output file could not be created or written
+    ExitOutputFailure = 1, // an output could not be created or written
     ExitBadInput = 2,      // a bad option or value, or no settings file; nothing was run
-    ExitInterrupted = 130, // stopped by SIGINT; the outputs hold the cycles done
+    // Stopped by a signal: 128 + its number (130 SIGINT, 143 SIGTERM, 129
+    // SIGHUP); the outputs hold the cycles done.
+    ExitSignalBase = 128,
 };
 
 } // namespace orlith

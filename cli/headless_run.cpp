@@ -15,11 +15,15 @@
 #include "sim/clock.h"
 #include "ui/picture_files.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace orlith
@@ -41,71 +45,143 @@ bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format
     return true;
 }
 
-bool PrintReport(const std::string& text)
+// The simulation the options ask for: a new scene, or the run saved in the
+// --load-state file. Nothing, reported, when the parameters or the file are
+// bad.
+std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
 {
-    errno = 0;
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
-        return true;
-    ReportError(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-    return false;
+    std::string error;
+    if (options.LoadStateFile)
+    {
+        std::optional<TSavedRun> saved = ReadRunStateFile(*options.LoadStateFile, error);
+        if (!saved)
+        {
+            ReportError("--load-state: " + error);
+            return nullptr;
+        }
+        return std::make_unique<THeadlessSimulation>(std::move(*saved));
+    }
+    const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);
+    if (!parameters)
+    {
+        ReportError(error);
+        return nullptr;
+    }
+    const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
+    return std::make_unique<THeadlessSimulation>(*parameters, seed);
+}
+
+// Whether the --save-state file can be written after the run, so that a long
+// run does not end in a state that cannot be saved: its folder must take a
+// new file (the temporary one), and it must not be a folder or another output.
+std::optional<int> CheckStateTarget(const TOptions& options)
+{
+    if (!options.SaveStateFile)
+        return std::nullopt;
+    const std::filesystem::path& target = *options.SaveStateFile;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(target, ignored))
+    {
+        ReportError("--save-state: " + target.string() + ": " + std::strerror(EISDIR));
+        return ExitOutputFailure;
+    }
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        ReportError("--save-state: " + target.string() + ": " + std::strerror(errno));
+        return ExitOutputFailure;
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ignored);
+    const std::array<std::pair<const char*, const std::optional<std::filesystem::path>*>, 3>
+        others{{{"--dump", &options.DumpFile},
+                {"--shot", &options.ShotFile},
+                {"--csv", &options.CsvFile}}};
+    for (const auto& [name, path] : others)
+        if (*path && std::filesystem::weakly_canonical(**path, ignored) == resolved)
+        {
+            ReportError(std::string(name) + " and --save-state name the same file");
+            return ExitBadInput;
+        }
+    return std::nullopt;
 }
 
 } // namespace
 
 int RunHeadless(const TOptions& options)
 {
-    std::string error;
-    const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);
-    if (!parameters)
-    {
-        ReportError(error);
+    // A bad state file or bad parameters end the program before any output
+    // is touched.
+    const std::unique_ptr<THeadlessSimulation> simulationRecord = MakeSimulation(options);
+    if (!simulationRecord)
         return ExitBadInput;
-    }
+    THeadlessSimulation& simulation = *simulationRecord;
+    if (const std::optional<int> failure = CheckStateTarget(options))
+        return *failure;
+    // Before any temporary file exists, so that a second signal finds every
+    // one of them.
+    const std::atomic<bool>& interrupted = InstallInterruptHandler();
     TRunOutputs outputs;
     if (const std::optional<int> failure = outputs.Open(options))
         return *failure;
-    const std::atomic<bool>& interrupted = InstallInterruptHandler();
 
-    const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
-    THeadlessSimulation simulation(*parameters, seed);
     SimulationState& state = simulation.State();
+    // A loaded run goes on counting from where it was saved.
+    const int64_t earlierCycles = state.CycleCount;
 
     TProgressLine progress(stderr, !options.Quiet && StandardErrorIsTerminal(), options.Cycles);
-    // The scene starts at cycle 0, so CycleCount is the number of cycles done
-    // (up to 2^31 - 1, where it wraps; the line only shows it).
+    // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(simulation.Renderer(),
-                       [&] { progress.Update(state.CycleCount, state.CollisionCount); });
+                       [&] {
+                           progress.Update(int64_t{state.CycleCount} - earlierCycles,
+                                           state.CollisionCount);
+                       });
 
     const TEngineOptions engine{options.Threads};
     std::optional<TTimeSeries> series;
     if (outputs.Csv() != nullptr)
         series.emplace(*outputs.Csv());
+    // A time series that cannot be written stops the run at once, even before
+    // its first cycle; the other outputs are still written for the cycles done.
+    const int64_t cycles = series && series->Failed() ? 0 : options.Cycles;
     const TBatchResult result =
-        RunBatch(state, host, options.Cycles, series ? options.Every : 0, interrupted, engine,
+        RunBatch(state, host, cycles, series ? options.Every : 0, interrupted, engine,
                  [&](int64_t cyclesDone, double seconds)
-                 {
-                     if (series)
-                         series->Add(cyclesDone, state.CollisionCount, seconds);
-                 });
+                 { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
     progress.Finish();
+    if (series)
+        series->Finish(result.CyclesDone, state.CollisionCount, result.Seconds);
+
+    // The state as the cycles left it, before the redraw below, which a run
+    // that went on without the save would not have made.
+    bool written = true;
+    if (options.SaveStateFile)
+    {
+        std::string error;
+        if (!WriteRunStateFile(*options.SaveStateFile, state, simulation.Field(),
+                               simulation.SceneTexts(), simulation.Seed(), error))
+        {
+            ReportError("--save-state: " + error);
+            written = false;
+        }
+    }
 
     // The picture as the window would show it now.
     simulation.Renderer().RedrawField();
-    bool written = true;
     if (outputs.Dump() != nullptr)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
-        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat);
-    written = outputs.Close() && written;
+        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat) && written;
+    written = outputs.Commit() && written;
 
     const TRunReport report = MakeRunReport(
         state, simulation.Texts().Text(TParameterField::Diameter),
-        simulation.Texts().Text(TParameterField::Step), seed, result.CyclesDone, result.Seconds,
-        EngineThreads(engine));
+        simulation.Texts().Text(TParameterField::Step), simulation.Seed(), earlierCycles,
+        result.CyclesDone, result.Seconds, EngineThreads(engine));
     if (options.Json)
-        written = PrintReport(FormatJson(report)) && written;
+        written = PrintToStandardOutput(FormatJson(report)) && written;
     else if (!options.Quiet)
-        written = PrintReport(FormatSummary(report)) && written;
+        written = PrintToStandardOutput(FormatSummary(report)) && written;
 
     if (!written)
         return ExitOutputFailure;
@@ -114,7 +190,7 @@ int RunHeadless(const TOptions& options)
         if (!options.Quiet)
             ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
                         std::to_string(options.Cycles) + " cycles");
-        return ExitInterrupted;
+        return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;
 }

@@ -1,5 +1,6 @@
 #include "cli/headless_simulation.h"
 
+#include "sim/text.h"
 #include "ui/pictures/pictures.h"
 
 namespace orlith
@@ -23,7 +24,7 @@ THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint6
     : StateRecord(StartUpState(seed, parameters.ParticleKind)),
       FieldPicture(StateRecord->FieldWidth, StateRecord->FieldHeight, ColorBlack),
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
-      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite)
+      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(seed)
 {
     FieldTexts.SetText(TParameterField::Free, parameters.Free);
     FieldTexts.SetText(TParameterField::Flux, parameters.Flux);
@@ -38,6 +39,27 @@ THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint6
     };
     SetUpScene(*StateRecord, FieldTexts, hooks);
     FieldRenderer.RedrawField();
+}
+
+THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved)
+    : StateRecord(std::move(saved.State)), FieldPicture(std::move(saved.Field)),
+      LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
+      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(saved.Seed)
+{
+    FieldTexts.SetText(TParameterField::Free, saved.Texts.Free);
+    FieldTexts.SetText(TParameterField::Flux, saved.Texts.Flux);
+    FieldTexts.SetText(TParameterField::Diameter, saved.Texts.Diameter);
+    FieldTexts.SetText(TParameterField::Step, saved.Texts.Step);
+    FieldTexts.SetText(TParameterField::Total, IntToText(StateRecord->TotalCount));
+    FieldTexts.SetText(TParameterField::Cycles, IntToText(StateRecord->CycleCount));
+    FieldTexts.SetText(TParameterField::Collisions, IntToText(StateRecord->CollisionCount));
+    FieldRenderer.PrepareSprites();
+}
+
+TParameterTexts THeadlessSimulation::SceneTexts() const
+{
+    return {FieldTexts.Text(TParameterField::Free), FieldTexts.Text(TParameterField::Flux),
+            FieldTexts.Text(TParameterField::Diameter), FieldTexts.Text(TParameterField::Step)};
 }
 
 } // namespace orlith

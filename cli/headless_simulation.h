@@ -7,6 +7,7 @@
 #include "cli/run_parameters.h"
 #include "sim/scene.h"
 #include "sim/state.h"
+#include "store/state_file.h"
 #include "ui/field_renderer.h"
 #include "ui/raster.h"
 
@@ -23,6 +24,10 @@ class THeadlessSimulation
     // with `seed`, the particle chosen, the scene built from the texts with
     // the sprites stamped onto a black field, and the first redraw.
     THeadlessSimulation(const TRunParameters& parameters, uint64_t seed);
+    // Continues a saved run: its state, field picture and texts as they were
+    // saved, the sprites prepared. Nothing is redrawn, so the picture goes on
+    // from its saved erase history.
+    explicit THeadlessSimulation(TSavedRun&& saved);
 
     THeadlessSimulation(const THeadlessSimulation&) = delete;
     THeadlessSimulation& operator=(const THeadlessSimulation&) = delete;
@@ -33,6 +38,10 @@ class THeadlessSimulation
     const TRaster& Field() const { return FieldPicture; }
     // The field texts after the scene setup: the values used.
     const PlainParameterFields& Texts() const { return FieldTexts; }
+    // The four parameter texts, as a saved state keeps them.
+    TParameterTexts SceneTexts() const;
+    // The seed the random source started from.
+    uint64_t Seed() const { return RandomSeed; }
 
   private:
     // About 9 MB with its two pools: on the heap, zero-filled.
@@ -42,6 +51,7 @@ class THeadlessSimulation
     TRaster CaveSprite;
     TFieldRenderer FieldRenderer;
     PlainParameterFields FieldTexts{'.'};
+    uint64_t RandomSeed;
 };
 
 } // namespace orlith

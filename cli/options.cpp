@@ -2,11 +2,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
+#include "cli/particle_names.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -16,40 +15,6 @@ namespace orlith
 {
 namespace
 {
-
-struct TParticleName
-{
-    std::string_view Name;
-    std::string_view Digit;
-    uint8_t Kind;
-};
-
-constexpr std::array<TParticleName, 4> ParticleNames{{
-    {"positron", "1", 1},
-    {"electron", "2", 2},
-    {"meson", "3", 3},
-    {"proton", "4", 4},
-}};
-
-std::optional<uint8_t> ParticleKindOf(std::string_view text)
-{
-    for (const TParticleName& particle : ParticleNames)
-        if (text == particle.Name || text == particle.Digit)
-            return particle.Kind;
-    return std::nullopt;
-}
-
-std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file)
-{
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".bmp")
-        return TPictureFormat::Bmp;
-    if (extension == ".png")
-        return TPictureFormat::Png;
-    return std::nullopt;
-}
 
 std::string Quoted(const std::string& text)
 {
@@ -94,9 +59,10 @@ const CLI::Validator ThreadsCheck = Checked(
     [](const std::string& value)
     {
         const auto threads = ParseNonNegativeDecimal(value);
-        return threads && *threads >= 1 && *threads <= 64
+        return threads && *threads >= 1 && *threads <= MaximumThreadsOption
                    ? std::string()
-                   : Quoted(value) + " is not a whole number of threads from 1 to 64";
+                   : Quoted(value) + " is not a whole number of threads from 1 to " +
+                         std::to_string(MaximumThreadsOption);
     });
 
 const CLI::Validator SeedCheck = Checked(
@@ -108,9 +74,31 @@ const CLI::Validator SeedCheck = Checked(
                          std::to_string(std::numeric_limits<uint64_t>::max());
     });
 
+// CLI11 gives an option the next word as its value even when that is another
+// option ("--free --json"); such a value is far more often a forgotten one.
+const CLI::Validator NotAnOption = Checked(
+    [](const std::string& value)
+    {
+        return value.starts_with("--") || value == "-h"
+                   ? Quoted(value) + " looks like an option, not a value"
+                   : std::string();
+    });
+
+const CLI::Validator FileNameCheck = Checked(
+    [](const std::string& value)
+    { return value.empty() ? std::string("the file name is empty") : std::string(); });
+
 const CLI::Validator PictureCheck = Checked(
-    [](const std::string& value) {
-        return PictureFormatOf(value) ? std::string() : Quoted(value) + " must end in .bmp or .png";
+    [](const std::string& value)
+    {
+        const std::filesystem::path file(value);
+        if (!file.has_filename() || !file.has_stem())
+            return std::string("the file name is empty");
+        // ".png" alone is a hidden file's name without extension.
+        if (!file.has_extension() && PictureFormatOf("x" + file.filename().string()))
+            return Quoted(value) + " has no name before the extension; use a name such as field" +
+                   file.filename().string();
+        return PictureFormatOf(file) ? std::string() : Quoted(value) + " must end in .bmp or .png";
     });
 
 constexpr const char* Description =
@@ -122,21 +110,37 @@ constexpr const char* Footer =
     R"(Parameter texts are read as the window's fields read them, with '.' as the
 decimal separator, and normalised as the window normalises them: a text that
 is no number, or a value out of range, is replaced. The values used are
-reported.
+reported. Diameter and Step from the settings file may also have ',' as the
+decimal separator, as the window writes them under such a locale.
 
 With --settings, an option given on the command line overrides the value from
 the settings file. The file is read, never written.
 
-Outputs are created before the run starts. Ctrl-C stops the run at the next
-cycle boundary and still writes every output for the cycles done; a second
-Ctrl-C ends the program at once.
+Outputs are created before the run starts, each as a temporary file beside
+it (FILE.PID.tmp) that replaces FILE only once it is complete and flushed to
+the disk: a failure or an interruption never leaves a file cut short, and an
+earlier file stays as it was until then. Devices and pipes (/dev/stdout,
+/dev/null, FIFOs) are written directly. Ctrl-C, SIGTERM and SIGHUP stop the
+run at the next cycle boundary and still write every output for the cycles
+done; a second one ends the program at once, removing the temporary files and
+leaving every earlier file as it was. A time series that cannot be written
+stops the run at once.
+
+--load-state continues a run saved by --save-state (or by the window) exactly
+where it stopped: --cycles then counts the cycles to add, and the report gives
+the loaded scene with the cycles and collisions since its setup. The options
+that choose a scene (--particle, --free, --flux, --diameter, --step, --seed,
+--settings) are refused with it. A state file that is damaged, truncated, of
+another format version or byte order is refused, and nothing is run.
 
 The --json key seed is a number up to 18446744073709551615; readers that hold
 JSON numbers as doubles keep only 53 bits of it. Seeds taken from the clock
 stay below 2^53.
 
-Exit status: 0 done, 1 an output file could not be created or written,
-2 bad input (nothing was run), 130 interrupted by Ctrl-C (outputs written).)";
+Exit status: 0 done, 1 an output could not be created or written (also a
+closed pipe), 2 bad input (nothing was run), 128 + the signal's number when
+stopped by one: 130 Ctrl-C (SIGINT), 143 SIGTERM, 129 SIGHUP (outputs
+written).)";
 
 // The message of a parse error, on one line, with the program's name.
 std::string OneLine(const std::string& text)
@@ -172,6 +176,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     std::string shot;
     std::string csv;
     std::string every;
+    std::string loadState;
+    std::string saveState;
     bool fromSettings = false;
     bool json = false;
     bool quiet = false;
@@ -181,39 +187,46 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "The particle: positron, electron, meson or proton, or its number 1 to 4 "
                        "(default positron)")
             ->type_name("NAME")
+            ->check(NotAnOption)
             ->check(ParticleCheck);
     CLI::Option* freeOption =
         app.add_option("--free", free,
                        "Text of the Free field, the number of free granules (default 20000; "
                        "becomes 1000 to 50000 - flux)")
-            ->type_name("TEXT");
+            ->type_name("TEXT")
+            ->check(NotAnOption);
     CLI::Option* fluxOption =
         app.add_option("--flux", flux,
                        "Text of the Flux field, the number of flux points (default 500; becomes a "
                        "multiple of 100 from 0 to 1000)")
-            ->type_name("TEXT");
+            ->type_name("TEXT")
+            ->check(NotAnOption);
     CLI::Option* diameterOption =
         app.add_option("--diameter", diameter,
                        "Text of the Diameter field, the granule diameter (default 0.01; outside "
                        "0.005 to 0.05: 0.01)")
-            ->type_name("TEXT");
+            ->type_name("TEXT")
+            ->check(NotAnOption);
     CLI::Option* stepOption =
         app.add_option("--step", step,
                        "Text of the Step field, the step per cycle (default 0.002; outside "
                        "diameter/20 to diameter/2: diameter/10)")
-            ->type_name("TEXT");
+            ->type_name("TEXT")
+            ->check(NotAnOption);
     CLI::Option* cyclesOption =
         app.add_option("--cycles", cycles,
                        "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
             ->type_name("N")
+            ->check(NotAnOption)
             ->check(CyclesCheck);
     CLI::Option* seedOption =
         app.add_option("--seed", seed,
                        "64-bit seed of the random source, 0 to 18446744073709551615 (default: "
                        "from the clock); always reported")
             ->type_name("S")
+            ->check(NotAnOption)
             ->check(SeedCheck);
-    app.add_flag("--settings", fromSettings,
+    CLI::Option* settingsOption = app.add_flag("--settings", fromSettings,
                  "Take the four texts and the particle from the desktop program's settings file "
                  "<documents>/Tandrel/Orlith/orlith.txt; options given as well win");
     CLI::Option* dumpOption =
@@ -221,29 +234,53 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "Write the final state as CSV: header pool,index,x,y,heading,contact, one "
                        "line per point in use, free granules (pool free) then flux points (pool "
                        "flux), numbers with 17 significant digits")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            ->check(NotAnOption)
+            ->check(FileNameCheck);
     CLI::Option* shotOption =
         app.add_option("--shot", shot,
                        "Write the field picture after the run (after one final redraw): .bmp as a "
                        "24-bit BMP, .png as a PNG")
             ->type_name("FILE")
+            ->check(NotAnOption)
             ->check(PictureCheck);
     CLI::Option* csvOption =
         app.add_option("--csv", csv,
-                       "Write a time series as CSV, one row every --every cycles and one at the "
-                       "end: cycle,collisions,interval_collisions,seconds,cycles_per_second "
+                       "Write a time series as CSV, one row every --every cycles and one for the "
+                       "last cycle done: cycle,collisions,interval_collisions,seconds,cycles_per_second "
                        "(seconds since the run began, cycles per second over the interval)")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            ->check(NotAnOption)
+            ->check(FileNameCheck);
     CLI::Option* everyOption =
         app.add_option("--every", every, "Cycles between two rows of --csv (default 100)")
             ->type_name("K")
+            ->check(NotAnOption)
             ->check(EveryCheck);
     CLI::Option* threadsOption =
         app.add_option("--threads", threads,
                        "Threads that run the cycles (default: what the engine finds best; 1 runs "
                        "on one core); results are the same for any number")
             ->type_name("N")
+            ->check(NotAnOption)
             ->check(ThreadsCheck);
+    CLI::Option* loadStateOption =
+        app.add_option("--load-state", loadState,
+                       "Continue the run saved in FILE instead of building a scene; --cycles "
+                       "counts the cycles to add")
+            ->type_name("FILE")
+            ->excludes(particleOption)
+            ->excludes(freeOption)
+            ->excludes(fluxOption)
+            ->excludes(diameterOption)
+            ->excludes(stepOption)
+            ->excludes(seedOption)
+            ->excludes(settingsOption);
+    CLI::Option* saveStateOption =
+        app.add_option("--save-state", saveState,
+                       "Write the whole state after the run (also after Ctrl-C), for "
+                       "--load-state; written to a temporary file renamed when complete")
+            ->type_name("FILE");
     app.add_flag("--json", json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
@@ -299,6 +336,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         options.Every = *ParseNonNegativeDecimal(every);
     if (threadsOption->count() > 0)
         options.Threads = static_cast<int>(*ParseNonNegativeDecimal(threads));
+    if (loadStateOption->count() > 0)
+        options.LoadStateFile = loadState;
+    if (saveStateOption->count() > 0)
+        options.SaveStateFile = saveState;
     options.Json = json;
     options.Quiet = quiet;
     return {options, ExitOk};

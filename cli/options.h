@@ -3,6 +3,8 @@
 // The command line of orlith-sim. The option names, their defaults and the
 // exit statuses are a contract: scripts depend on them.
 
+#include "cli/picture_format.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -12,11 +14,8 @@
 namespace orlith
 {
 
-enum class TPictureFormat
-{
-    Bmp,
-    Png,
-};
+// The largest number of engine threads that may be asked for.
+inline constexpr int MaximumThreadsOption = 64;
 
 struct TOptions
 {
@@ -38,6 +37,12 @@ struct TOptions
     std::optional<std::filesystem::path> CsvFile;
     int64_t Every = 100; // cycles between two rows of the time series
     int Threads = 0;     // threads of the engine; 0 lets it choose
+
+    // --load-state continues a saved run instead of building a scene; the
+    // options that choose a scene are refused with it. --save-state writes
+    // the state after the run.
+    std::optional<std::filesystem::path> LoadStateFile;
+    std::optional<std::filesystem::path> SaveStateFile;
 
     bool Json = false;
     bool Quiet = false;

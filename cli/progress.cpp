@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace orlith
@@ -32,27 +33,44 @@ std::string Duration(double seconds)
 
 } // namespace
 
-TProgressLine::TProgressLine(std::FILE* terminal, bool enabled, int64_t cycles)
-    : Terminal(terminal), Enabled(enabled), Cycles(cycles), Started(TClock::now())
+TProgressLine::TProgressLine(std::FILE* terminal, bool enabled, int64_t total, std::string unit,
+                             int rateDecimals)
+    : Terminal(terminal), Enabled(enabled), Total(total), Unit(std::move(unit)),
+      RateDecimals(rateDecimals), Started(TClock::now())
 {
+}
+
+bool TProgressLine::Due(TClock::time_point now) const
+{
+    return Enabled && (!Shown || now - LastShown >= UpdateInterval);
 }
 
 void TProgressLine::Update(int64_t cyclesDone, int64_t collisions)
 {
-    if (!Enabled)
-        return;
     const TClock::time_point now = TClock::now();
-    if (Shown && now - LastShown < UpdateInterval)
-        return;
+    if (Due(now))
+        Show(now, cyclesDone, std::to_string(collisions) + " collisions");
+}
+
+void TProgressLine::Update(int64_t done, const std::string& detail)
+{
+    const TClock::time_point now = TClock::now();
+    if (Due(now))
+        Show(now, done, detail);
+}
+
+void TProgressLine::Show(TClock::time_point now, int64_t done, const std::string& detail)
+{
     const double seconds = std::chrono::duration<double>(now - Started).count();
-    const double rate = seconds > 0 ? static_cast<double>(cyclesDone) / seconds : 0.0;
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
 
     std::string line = StartOfLine;
-    line += "cycle " + std::to_string(cyclesDone) + " of " + std::to_string(Cycles);
-    line += "  " + FixedText(rate, 1) + " cycles/s";
-    line += "  " + std::to_string(collisions) + " collisions";
+    line += Unit + " " + std::to_string(done) + " of " + std::to_string(Total);
+    line += "  " + FixedText(rate, RateDecimals) + " " + Unit + "s/s";
+    if (!detail.empty())
+        line += "  " + detail;
     if (rate > 0)
-        line += "  " + Duration(static_cast<double>(Cycles - cyclesDone) / rate) + " left";
+        line += "  " + Duration(static_cast<double>(Total - done) / rate) + " left";
     std::fputs(line.c_str(), Terminal);
     std::fflush(Terminal);
     Shown = true;

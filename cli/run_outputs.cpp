@@ -17,18 +17,17 @@ std::optional<int> TRunOutputs::Open(const TOptions& options)
     {
         if (!*paths[i])
             continue;
-        Slots[i].File = TOutputFile::Open(**paths[i], error);
-        if (!Slots[i].File)
-            return Fail(error, ExitOutputFailure);
+        // Before this one is opened: both would write through one temporary
+        // file.
         for (std::size_t j = 0; j < i; ++j)
-            if (Slots[j].File && Slots[j].File->SameFileAs(*Slots[i].File))
+            if (Slots[j].File && Slots[j].File->HasTarget(**paths[i]))
                 return Fail(std::string(Slots[j].Option) + " and " + Slots[i].Option +
                                 " name the same file",
                             ExitBadInput);
-    }
-    for (TSlot& slot : Slots)
-        if (slot.File && !slot.File->Truncate(error))
+        Slots[i].File = TOutputFile::Open(**paths[i], error);
+        if (!Slots[i].File)
             return Fail(error, ExitOutputFailure);
+    }
     return std::nullopt;
 }
 
@@ -36,21 +35,17 @@ int TRunOutputs::Fail(const std::string& message, int status)
 {
     ReportError(message);
     for (TSlot& slot : Slots)
-    {
-        if (slot.File)
-            slot.File->Discard();
         slot.File.reset();
-    }
     return status;
 }
 
-bool TRunOutputs::Close()
+bool TRunOutputs::Commit()
 {
     bool written = true;
     for (TSlot& slot : Slots)
     {
         std::string error;
-        if (slot.File && !slot.File->Close(error))
+        if (slot.File && !slot.File->Commit(error))
         {
             ReportError(error);
             written = false;

@@ -1,12 +1,13 @@
 #pragma once
 
-// The output files of a run: --dump, --shot and --csv. They are opened before
-// any work is done; only when all of them could be opened, and no two name the
-// same file, are existing ones emptied. A failure removes the files that were
-// created for the run, and leaves files that existed as they were.
+// The output files of a run: --dump, --shot and --csv, each a TOutputFile. All
+// of them are opened before any work is done, so that one that cannot be
+// created is reported first; none replaces its file before the run is over.
+// Two options that name one file are refused (devices such as /dev/null may
+// take several).
 
 #include "cli/options.h"
-#include "cli/output_file.h"
+#include "store/output_file.h"
 
 #include <array>
 #include <optional>
@@ -18,8 +19,8 @@ class TRunOutputs
 {
   public:
     // Opens the outputs that `options` asks for. On failure reports one line
-    // on stderr and returns the exit status: 1 when a file cannot be opened
-    // or emptied, 2 when two options name the same file.
+    // on stderr and returns the exit status: 1 when a file cannot be opened,
+    // 2 when two options name the same file. Nothing is changed then.
     std::optional<int> Open(const TOptions& options);
 
     // The files asked for; nullptr for an output that was not.
@@ -27,9 +28,9 @@ class TRunOutputs
     TOutputFile* Shot() { return File(ShotSlot); }
     TOutputFile* Csv() { return File(CsvSlot); }
 
-    // Closes every file. Reports each one that was not written in full and
-    // returns false if there was any.
-    bool Close();
+    // Commits every file. Reports each one that was not written in full (its
+    // earlier file is then left as it was) and returns false if there was any.
+    bool Commit();
 
   private:
     struct TSlot

@@ -5,6 +5,7 @@
 #include "store/documents_folder.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -29,16 +30,21 @@ uint8_t ParticleKindOf(const TSettings& settings)
     return KindPositron;
 }
 
+// The window writes Diameter and Step with the decimal separator of the
+// user's locale. A text with one comma and no point was written with a
+// decimal comma: it is read with a point, as this program reads numbers, so
+// that the run uses the values the window used.
+std::string WithDecimalPoint(std::string text)
+{
+    if (std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == std::string::npos)
+        text[text.find(',')] = '.';
+    return text;
+}
+
 bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
 {
-    const std::filesystem::path documents = DocumentsFolder();
-    if (documents.empty())
-    {
-        error = "--settings: the desktop names no documents folder, so there is no settings file";
-        return false;
-    }
     // Only read here: nothing is created.
-    const std::string dataFolder = DataFolderPath(documents);
+    const std::string dataFolder = DataFolderPath(DocumentsFolder());
     const std::filesystem::path file = SettingsFilePath(dataFolder);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored))
@@ -59,8 +65,8 @@ bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
     std::setlocale(LC_CTYPE, "");
     LoadSettings(dataFolder, settings);
     parameters.Free = settings.Free;
-    parameters.Diameter = settings.Diameter;
-    parameters.Step = settings.Step;
+    parameters.Diameter = WithDecimalPoint(settings.Diameter);
+    parameters.Step = WithDecimalPoint(settings.Step);
     parameters.Flux = settings.Flux;
     parameters.ParticleKind = ParticleKindOf(settings);
     return true;

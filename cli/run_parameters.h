@@ -23,8 +23,8 @@ struct TRunParameters
 };
 
 // The parameters for `options`. Fails, with a one-line message in `error`,
-// only for --settings: when the documents folder is unknown, or the settings
-// file does not exist or cannot be read. Creates no folder or file.
+// only for --settings: when the settings file does not exist or cannot be
+// read. Creates no folder or file.
 std::optional<TRunParameters> ResolveRunParameters(const TOptions& options, std::string& error);
 
 } // namespace orlith

@@ -1,6 +1,7 @@
 #include "cli/summary.h"
 
 #include "cli/number_text.h"
+#include "cli/particle_names.h"
 
 #include <array>
 #include <string_view>
@@ -10,14 +11,6 @@ namespace orlith
 {
 namespace
 {
-
-constexpr std::array<std::string_view, 5> ParticleNames{"", "positron", "electron", "meson",
-                                                        "proton"};
-
-std::string_view ParticleName(uint8_t kind)
-{
-    return kind < ParticleNames.size() ? ParticleNames[kind] : std::string_view("unknown");
-}
 
 // A JSON string of a text that holds only digits, signs, letters and points
 // (the normalised field texts); quotes and backslashes are escaped all the same.
@@ -36,8 +29,8 @@ std::string JsonString(const std::string& text)
 } // namespace
 
 TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
-                         const std::string& stepText, uint64_t seed, int64_t cycles, double seconds,
-                         int threads)
+                         const std::string& stepText, uint64_t seed, int64_t earlierCycles,
+                         int64_t cyclesRun, double seconds, int threads)
 {
     return {state.ParticleKind,
             state.FreeCount,
@@ -48,20 +41,21 @@ TRunReport MakeRunReport(const SimulationState& state, const std::string& diamet
             diameterText,
             stepText,
             seed,
-            cycles,
+            earlierCycles + cyclesRun,
             state.CollisionCount,
+            cyclesRun,
             seconds,
             threads};
 }
 
 double CyclesPerSecond(const TRunReport& report)
 {
-    return report.Seconds > 0 ? static_cast<double>(report.Cycles) / report.Seconds : 0.0;
+    return report.Seconds > 0 ? static_cast<double>(report.CyclesRun) / report.Seconds : 0.0;
 }
 
-std::string FormatJson(const TRunReport& report)
+TJsonMembers JsonMembers(const TRunReport& report)
 {
-    const std::array<std::pair<std::string_view, std::string>, 14> members{{
+    return {
         {"particle", std::to_string(report.ParticleKind)},
         {"free", std::to_string(report.Free)},
         {"flux", std::to_string(report.Flux)},
@@ -76,7 +70,11 @@ std::string FormatJson(const TRunReport& report)
         {"seconds", FixedText(report.Seconds, 6)},
         {"cycles_per_second", FixedText(CyclesPerSecond(report), 3)},
         {"threads", std::to_string(report.Threads)},
-    }};
+    };
+}
+
+std::string FormatJson(const TJsonMembers& members)
+{
     std::string json = "{";
     for (const auto& [key, value] : members)
     {
@@ -88,6 +86,11 @@ std::string FormatJson(const TRunReport& report)
         json += value;
     }
     return json + "}\n";
+}
+
+std::string FormatJson(const TRunReport& report)
+{
+    return FormatJson(JsonMembers(report));
 }
 
 std::string FormatSummary(const TRunReport& report)

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orlith
 {
@@ -22,21 +24,28 @@ struct TRunReport
     std::string DiameterText; // the normalised field texts
     std::string StepText;
     uint64_t Seed;
-    int64_t Cycles; // cycles done
-    int64_t Collisions;
-    double Seconds; // wall-clock time of the cycles
-    int Threads;    // threads the engine used
+    int64_t Cycles;     // cycles since the scene setup, also those before a saved state
+    int64_t Collisions; // since the scene setup
+    int64_t CyclesRun;  // cycles of this run, the ones that Seconds timed
+    double Seconds;     // wall-clock time of the cycles
+    int Threads;        // threads the engine used
 };
 
-// The report of the scene in `state` after `cycles` cycles.
+// The report of the scene in `state` after a run of `cyclesRun` cycles that
+// continued `earlierCycles` cycles of a saved state (0 for a new scene).
 TRunReport MakeRunReport(const SimulationState& state, const std::string& diameterText,
-                         const std::string& stepText, uint64_t seed, int64_t cycles,
-                         double seconds, int threads);
+                         const std::string& stepText, uint64_t seed, int64_t earlierCycles,
+                         int64_t cyclesRun, double seconds, int threads);
 
 // Cycles per second over the whole run; 0 when no time has passed.
 double CyclesPerSecond(const TRunReport& report);
 
+// The members of the JSON report in their order: key and value as JSON text.
+using TJsonMembers = std::vector<std::pair<std::string, std::string>>;
+TJsonMembers JsonMembers(const TRunReport& report);
+
 // One line: {"particle":1,"free":20000,...}, numbers in JSON's own notation.
+std::string FormatJson(const TJsonMembers& members);
 std::string FormatJson(const TRunReport& report);
 
 // A few aligned "name  value" lines.

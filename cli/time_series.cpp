@@ -13,7 +13,7 @@ TTimeSeries::TTimeSeries(TOutputFile& file) : File(file)
     File.Flush();
 }
 
-void TTimeSeries::Add(int64_t cycle, int64_t collisions, double seconds)
+bool TTimeSeries::Add(int64_t cycle, int64_t collisions, double seconds)
 {
     const double interval = seconds - PreviousSeconds;
     const double rate = interval > 0 ? static_cast<double>(cycle - PreviousCycle) / interval : 0.0;
@@ -24,6 +24,14 @@ void TTimeSeries::Add(int64_t cycle, int64_t collisions, double seconds)
     PreviousCycle = cycle;
     PreviousCollisions = collisions;
     PreviousSeconds = seconds;
+    HasRows = true;
+    return !Failed();
+}
+
+void TTimeSeries::Finish(int64_t cycle, int64_t collisions, double seconds)
+{
+    if (!HasRows || cycle != PreviousCycle)
+        Add(cycle, collisions, seconds);
 }
 
 } // namespace orlith

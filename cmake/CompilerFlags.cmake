@@ -13,3 +13,12 @@ if(ORLITH_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(orlith_flags INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The fuzz targets: every library is instrumented for libFuzzer's coverage and
+# checked by the sanitizers; only the fuzz executables link libFuzzer's main.
+if(ORLITH_BUILD_FUZZERS)
+  target_compile_options(orlith_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(orlith_flags INTERFACE -fsanitize=address,undefined)
+endif()

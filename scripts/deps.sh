@@ -4,14 +4,20 @@
 ORLITH_PACKAGES=(
   cmake g++ make pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev libhwy-dev
+  zlib1g-dev libopenmpi-dev openmpi-bin libboost-dev
   qt6-base-dev libgl-dev
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 # Needed only to make and check the .deb (scripts/package): dpkg-shlibdeps
 # and file for CPack, lintian for the check.
 ORLITH_PACKAGING_PACKAGES=(dpkg-dev file lintian)
+
+# Needed only for the fuzz preset (scripts/fuzz): clang with libFuzzer and the
+# sanitizer runtimes.
+ORLITH_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.

@@ -117,10 +117,8 @@ void LineUpFlux(SimulationState& state)
 
 } // namespace
 
-void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHooks& hooks)
+void NormaliseParameters(SimulationState& state, ParameterFields& fields)
 {
-    DeriveParticleKind(state);
-
     const char separator = fields.DecimalSeparator();
     state.Diameter =
         NormaliseDiameter(TextToFloat(fields.Text(TParameterField::Diameter), separator));
@@ -145,6 +143,12 @@ void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHook
     state.LastCycleCount = 0;
     fields.SetText(TParameterField::Cycles, IntToText(state.CycleCount));
     fields.SetText(TParameterField::Collisions, IntToText(state.CollisionCount));
+}
+
+void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHooks& hooks)
+{
+    DeriveParticleKind(state);
+    NormaliseParameters(state, fields);
 
     if (hooks.Yield)
         hooks.Yield();

@@ -75,7 +75,14 @@ std::filesystem::path DocumentsFolderFor(std::string_view home, std::string_view
         if (line.ends_with('\r'))
             line.pop_back();
         if (const auto value = DocumentsEntry(line))
-            entry = ExpandEntry(*value, homeFolder);
+        {
+            // The format allows only "$HOME/..." and "/...": an empty or a
+            // relative value would put the data folder under whatever folder
+            // the program was started in.
+            std::string folder = ExpandEntry(*value, homeFolder);
+            if (folder.starts_with('/'))
+                entry = std::move(folder);
+        }
     }
     if (entry)
         return *entry;

@@ -24,8 +24,9 @@ namespace orlith
 //   one wins; a value longer than two characters in double quotes loses the
 //   quotes; a value starting "$HOME" has that part replaced by the home
 //   folder; a trailing "/" is dropped unless the value is just "/";
-// - an entry whose value is empty gives the empty path: the desktop then has
-//   no documents folder at all.
+// - an entry that is then not an absolute path (empty, or relative) is not
+//   valid in that file and is passed over, as the XDG rules want.
+// So the result is never empty.
 std::filesystem::path DocumentsFolderFor(std::string_view home, std::string_view configHome);
 
 // DocumentsFolderFor with this process's HOME and XDG_CONFIG_HOME.

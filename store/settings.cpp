@@ -3,6 +3,7 @@
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 
+#include <cerrno>
 #include <fstream>
 #include <streambuf>
 #include <system_error>
@@ -81,8 +82,12 @@ bool LoadSettings(const std::string& dataFolder, TSettings& settings, const TTex
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open())
         return false;
+    return ReadSettings(*stream.rdbuf(), settings, encoding);
+}
 
-    TLineReader reader(*stream.rdbuf());
+bool ReadSettings(std::streambuf& bytes, TSettings& settings, const TTextEncoding& encoding)
+{
+    TLineReader reader(bytes);
     for (std::string* text : {&settings.Free, &settings.Diameter, &settings.Step, &settings.Flux})
     {
         if (reader.AtEnd())
@@ -100,6 +105,17 @@ bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
 {
     if (dataFolder.empty())
         return false;
+    const std::string contents = SettingsFileContents(settings, encoding);
+    const std::filesystem::path file = SettingsFilePath(dataFolder);
+    if (ReplaceFileContents(file, contents))
+        return true;
+    // A folder that takes no new file may still hold a settings file that the
+    // user can write: that one is rewritten in place, as a plain save would.
+    return (errno == EACCES || errno == EPERM) && WriteFileInPlace(file, contents);
+}
+
+std::string SettingsFileContents(const TSettings& settings, const TTextEncoding& encoding)
+{
     std::string contents;
     for (const std::string* text :
          {&settings.Free, &settings.Diameter, &settings.Step, &settings.Flux})
@@ -109,7 +125,7 @@ bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
     }
     contents += ChoiceDigit(settings);
     contents += LineEnd;
-    return ReplaceFileContents(SettingsFilePath(dataFolder), contents);
+    return contents;
 }
 
 } // namespace orlith

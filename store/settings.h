@@ -15,6 +15,7 @@
 
 #include "store/text_encoding.h"
 
+#include <streambuf>
 #include <string>
 
 namespace orlith
@@ -54,6 +55,10 @@ struct TSettings
 bool LoadSettings(const std::string& dataFolder, TSettings& settings,
                   const TTextEncoding& encoding = TTextEncoding::OfLocale());
 
+// What LoadSettings does with the file's contents, read from `bytes`.
+bool ReadSettings(std::streambuf& bytes, TSettings& settings,
+                  const TTextEncoding& encoding = TTextEncoding::OfLocale());
+
 // Writes `settings` to the settings file of `dataFolder`: the four texts
 // converted to `encoding` (a character it cannot hold becomes "?") and the
 // digit of the chosen particle, each followed by CR LF, no byte-order mark.
@@ -62,10 +67,17 @@ bool LoadSettings(const std::string& dataFolder, TSettings& settings,
 // "1".
 //
 // The file is replaced as a whole (see ReplaceFileContents), so a failed save
-// leaves the previous file intact. The result tells whether the file was
-// written; the program passes a failure over without a message, and nothing is
-// written for an empty `dataFolder`.
+// leaves the previous file intact; only when the data folder takes no new
+// file is an existing settings file rewritten in place (WriteFileInPlace). A
+// settings file that the user may not write is left alone, and one that is a
+// symbolic link is written where the link leads. The result tells whether the
+// file was written; the program passes a failure over without a message, and
+// nothing is written for an empty `dataFolder`.
 bool SaveSettings(const std::string& dataFolder, const TSettings& settings,
                   const TTextEncoding& encoding = TTextEncoding::OfLocale());
+
+// The bytes that SaveSettings writes.
+std::string SettingsFileContents(const TSettings& settings,
+                                 const TTextEncoding& encoding = TTextEncoding::OfLocale());
 
 } // namespace orlith

@@ -5,7 +5,9 @@
 #include "sim/scene.h"
 #include "sim/text.h"
 #include "store/data_folder.h"
+#include "store/documents_folder.h"
 #include "store/settings.h"
+#include "store/state_file.h"
 #include "ui/address_message.h"
 #include "ui/correction_notes.h"
 #include "ui/edit_fields.h"
@@ -32,7 +34,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 namespace orlith
@@ -191,6 +193,9 @@ void TForm1::CreateControls()
     const auto edit = [this](TEditLook look, int left, int top)
     {
         auto* box = new QLineEdit(QStringLiteral("0"), ClientArea);
+        // Lines of any length, as the settings file holds them: a field that
+        // cut them would read other values than the headless tool.
+        box->setMaxLength(std::numeric_limits<int>::max());
         StyleEdit(box, look);
         Layout.Place(box, QRect(left, top, EditWidth, EditHeight));
         return box;
@@ -311,6 +316,8 @@ void TForm1::CreateFieldMenu()
     // panel has no room for. New commands are added to this list.
     const std::pair<QString, void (TForm1::*)()> entries[] = {
         {QStringLiteral("Save picture as..."), &TForm1::SpeedButton5Click},
+        {QStringLiteral("Save state..."), &TForm1::SaveStateClick},
+        {QStringLiteral("Load state..."), &TForm1::LoadStateClick},
     };
     for (const auto& [text, handler] : entries)
     {
@@ -326,8 +333,8 @@ void TForm1::FormCreate()
     // Qt paints every widget through a back buffer, so the window is double
     // buffered without being asked.
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!EnsureDataFolder(State, ToPath(documents)))
+    // The documents folder by the XDG rules, as the headless tool finds it.
+    if (!EnsureDataFolder(State, DocumentsFolder()))
     {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Please run the application under Windows XP, "
@@ -369,7 +376,8 @@ void TForm1::FormCreate()
     State.Running = false;
     // The world constants, with the grid sizes and PiSquared.
     SetWorldConstants(State);
-    State.Random.Seed(ClockSeed(), TRandom::ProgramStream);
+    RandomSeed = ClockSeed();
+    State.Random.Seed(RandomSeed, TRandom::ProgramStream);
 
     Layout.Place(Image1, QRect(FieldLeft, 0, State.FieldWidth, State.FieldHeight));
     // The black source picture cut to the field's size.
@@ -430,15 +438,9 @@ void TForm1::SetUpWindowScene()
     SetUpScene(State, *Fields, WindowSceneHooks());
 
     for (std::size_t i = 0; i < inputs.size(); ++i)
-    {
         CorrectionNotes[i] =
             QString::fromStdString(Notes->Explain(InputFields[i], typed[i], *Fields));
-        BuiltTexts[i] = inputs[i]->text();
-    }
-    BuiltChoice = {State.PositronChosen, State.ElectronChosen, State.MesonChosen,
-                   State.ProtonChosen};
-    SceneBuilt = true;
-    ShowPendingChanges();
+    NoteBuiltScene();
 
     // The first correction shows at once beside its field; each stays in its
     // field's tooltip.
@@ -450,6 +452,17 @@ void TForm1::SetUpWindowScene()
                            CorrectionNotes[i], inputs[i]);
         break;
     }
+}
+
+void TForm1::NoteBuiltScene()
+{
+    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        BuiltTexts[i] = inputs[i]->text();
+    BuiltChoice = {State.PositronChosen, State.ElectronChosen, State.MesonChosen,
+                   State.ProtonChosen};
+    SceneBuilt = true;
+    ShowPendingChanges();
 }
 
 void TForm1::ShowPendingChanges()
@@ -600,6 +613,97 @@ void TForm1::SpeedButton5Click()
     // Also after a cancelled dialog: the run goes on, its time counted afresh.
     if (wasRunning)
         Button1Click();
+}
+
+QString TForm1::ChooseStateFile(bool saving)
+{
+    // Qt's own dialog, as for the picture, so that the tests can answer it.
+    QFileDialog dialog(this, saving ? QStringLiteral("Save state") : QStringLiteral("Load state"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("state"));
+    dialog.setDirectory(FromPath(State.DataFolder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TForm1::SaveStateClick()
+{
+    // The state is saved between two cycles, with the run paused meanwhile as
+    // for a picture.
+    const bool wasRunning = State.Running;
+    State.Running = false;
+    ShowRunState();
+    PumpEvents();
+    const QString file = ChooseStateFile(true);
+    if (!file.isEmpty() && !SaveStateTo(file))
+        return;
+    if (wasRunning)
+        Button1Click();
+}
+
+void TForm1::LoadStateClick()
+{
+    const bool wasRunning = State.Running;
+    State.Running = false;
+    ShowRunState();
+    PumpEvents();
+    const QString file = ChooseStateFile(false);
+    if (!file.isEmpty() && LoadStateFrom(file))
+        return;
+    // Cancelled or refused: the run goes on as before.
+    if (wasRunning)
+        Button1Click();
+}
+
+bool TForm1::SaveStateTo(const QString& path)
+{
+    std::string error;
+    if (WriteRunStateFile(ToPath(path), State, Image1->Picture(), ParameterTextsOf(State),
+                          RandomSeed, error))
+        return true;
+    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                          QStringLiteral("The state could not be saved: %1.").arg(ToQString(error)));
+    return false;
+}
+
+bool TForm1::LoadStateFrom(const QString& path)
+{
+    std::string error;
+    std::optional<TSavedRun> saved = ReadRunStateFile(ToPath(path), error);
+    if (!saved)
+    {
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              QStringLiteral("The state could not be loaded: %1.")
+                                  .arg(ToQString(error)));
+        return false;
+    }
+    // A run that is going on ends when the pump it is waiting in returns,
+    // and touches nothing of the loaded state.
+    State.Running = false;
+    RestoreRunState(*saved, State);
+    RandomSeed = saved->Seed;
+    Image1->Picture() = std::move(saved->Field);
+
+    // The fields as the scene setup of the saved run wrote them, with this
+    // desktop's decimal separator.
+    const char separator = Fields->DecimalSeparator();
+    Fields->SetText(TParameterField::Free, IntToText(State.FreeCount));
+    Fields->SetText(TParameterField::Flux, IntToText(State.FluxCount));
+    Fields->SetText(TParameterField::Diameter, FloatToText(State.Diameter, separator));
+    Fields->SetText(TParameterField::Step, FloatToText(State.Step, separator));
+    Fields->SetText(TParameterField::Total, IntToText(State.TotalCount));
+    Fields->SetText(TParameterField::Cycles, IntToText(State.CycleCount));
+    Fields->SetText(TParameterField::Collisions, IntToText(State.CollisionCount));
+    CorrectionNotes.fill(QString());
+    ShowChoiceMarks();
+    NoteBuiltScene();
+    ShowRunState();
+    ShowField(true);
+    return true;
 }
 
 void TForm1::SpeedButton6Click()

@@ -72,6 +72,17 @@ class TForm1 final : public QWidget, private EngineHost
     void ch3MouseUp();        // meson (ch3, Label17)
     void ch4MouseUp();        // proton (ch4, Label18)
     void Timer1Timer();       // statistics, once a second during a run
+    void SaveStateClick();    // field menu: saves the whole state of the run
+    void LoadStateClick();    // field menu: continues a saved run
+
+    // What the two menu entries do once a file is chosen. Saving writes the
+    // scene, counters, random source, pools and field picture (the texts
+    // are those the scene was built from). Loading replaces them, with the
+    // fields, the particle marks and the counts, and shows the saved picture;
+    // a file that is refused changes nothing. Both show what went wrong in a
+    // message box and return false then.
+    bool SaveStateTo(const QString& path);
+    bool LoadStateFrom(const QString& path);
 
     // Shows the ticked mark in the choice picture of the chosen particle and
     // the empty mark in the others.
@@ -171,6 +182,10 @@ class TForm1 final : public QWidget, private EngineHost
     // SetUpScene with the window's hooks, then the notes of the corrected
     // fields and the pending-change marks.
     void SetUpWindowScene();
+    // Keeps the parameter texts and the choice as those of the current scene.
+    void NoteBuiltScene();
+    // A dialog in the data folder for a state file, to save or to open one.
+    QString ChooseStateFile(bool saving);
     void ShowRunState();
     void ShowPendingChanges();
     void SaveShot(const QString& chosen);
@@ -210,6 +225,8 @@ class TForm1 final : public QWidget, private EngineHost
     // was not shown yet.
     QElapsedTimer FieldShown;
     bool FieldPending = false;
+    // The seed the random source started from, kept in saved states.
+    uint64_t RandomSeed = 0;
 };
 
 } // namespace orlith

@@ -225,6 +225,56 @@ std::string Text(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
+// The entry of the field's context menu with the text `text`.
+QAction* MenuEntry(const TForm1& form, const QString& text)
+{
+    for (QAction* action : form.Image1->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// What a test compares of a window's run: counters, texts, picture, points.
+struct TRunSnapshot
+{
+    explicit TRunSnapshot(const TWindow& window)
+        : Cycles(window.State->CycleCount), Collisions(window.State->CollisionCount),
+          Kind(window.State->ParticleKind), Picture(window.Field())
+    {
+        const TForm1& form = *window.Form;
+        // Not Collisions: a run shows it at the timer's ticks only.
+        for (const QLineEdit* edit :
+             {form.Edit1, form.Edit2, form.Edit5, form.Edit6, form.Edit7, form.Edit9})
+            Texts.push_back(edit->text());
+        const SimulationState& state = *window.State;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(state.FreeCount); ++i)
+            Points.push_back({state.GranulePool.X[i], state.GranulePool.Y[i],
+                              state.GranulePool.Heading[i],
+                              static_cast<double>(state.GranulePool.Contact[i])});
+    }
+    // What differs from `other`, or nothing.
+    QString Difference(const TRunSnapshot& other) const
+    {
+        if (Cycles != other.Cycles || Collisions != other.Collisions || Kind != other.Kind)
+            return QStringLiteral("counters or particle");
+        if (Texts != other.Texts)
+            return QStringLiteral("field texts: ") + Texts.join(u' ') + QStringLiteral(" / ") +
+                   other.Texts.join(u' ');
+        if (Points != other.Points)
+            return QStringLiteral("points");
+        if (!SamePicture(Picture, other.Picture))
+            return QStringLiteral("picture");
+        return {};
+    }
+
+    int32_t Cycles;
+    int64_t Collisions;
+    uint8_t Kind;
+    TRaster Picture;
+    QStringList Texts;
+    std::vector<std::array<double, 4>> Points;
+};
+
 } // namespace
 
 class TWindowTest : public QObject
@@ -262,7 +312,9 @@ class TWindowTest : public QObject
     void timerDoesNothingWhileIdle();
     void decimalSeparatorFollowsLocale();
     void helpAndLinksOpenTheirPages();
-    void noDocumentsFolderShowsErrorAndEnds();
+    void invalidDocumentsEntryMeansDocumentsInHome_data();
+    void invalidDocumentsEntryMeansDocumentsInHome();
+    void settingsLinesOfAnyLengthAreKept();
     void closeRequestDuringRunEndsRun();
     void closeRequestDuringRunEndsProgram();
     void applicationIconHasItsSizes();
@@ -281,6 +333,10 @@ class TWindowTest : public QObject
     void addressShownWithoutBrowser_data();
     void addressShownWithoutBrowser();
     void fieldMenuSavesPicture();
+    void fieldMenuSavesAndLoadsState();
+    void loadedStateContinuesTheRun();
+    void badStateFileChangesNothing();
+    void stateThatCannotBeSavedIsReported();
 
   private:
     QString SettingsPath() const
@@ -976,35 +1032,54 @@ void TWindowTest::helpAndLinksOpenTheirPages()
     QCOMPARE(OpenedUrls, QList<QUrl>{HelpPageUrl()});
 }
 
-void TWindowTest::noDocumentsFolderShowsErrorAndEnds()
+void TWindowTest::invalidDocumentsEntryMeansDocumentsInHome_data()
 {
-    // A desktop whose documents folder is set to nothing has none.
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("empty") << QByteArray("XDG_DOCUMENTS_DIR=\n");
+    QTest::newRow("relative") << QByteArray("XDG_DOCUMENTS_DIR=\"OrlithRelativeDocs\"\n");
+}
+
+// The user-dirs file allows only absolute folders: another entry is passed
+// over, and no folder is made under the current one.
+void TWindowTest::invalidDocumentsEntryMeansDocumentsInHome()
+{
+    QFETCH(QByteArray, entry);
     QDir().mkpath(TestHome + QStringLiteral("/.config"));
     QFile dirs(TestHome + QStringLiteral("/.config/user-dirs.dirs"));
     QVERIFY(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\n");
+    dirs.write(entry);
     dirs.close();
 
-    QString message;
-    bool critical = false;
-    QObject context;
-    Answer<QMessageBox>(&context,
-                        [&](QMessageBox* box)
-                        {
-                            message = box->text();
-                            critical = box->icon() == QMessageBox::Critical;
-                            box->accept();
-                        });
     TWindow window;
-    QCOMPARE(message,
-             QStringLiteral("Please run the application under Windows XP, Vista, 7 or 8!"));
-    QVERIFY(critical);
-    QVERIFY(window.Form->ApplicationEndRequested());
-    QVERIFY(window.State->DataFolder.empty());
-    // Nothing after the check ran: no defaults, no scene.
-    QCOMPARE(Text(window.Form->Edit2), std::string("0"));
-    QCOMPARE(window.State->FreeCount, 0);
-    QCOMPARE(window.State->FieldWidth, 0);
+    QCOMPARE(window.DataFolder(), TestHome + QStringLiteral("/Documents/Tandrel/Orlith/"));
+    QVERIFY(QDir(window.DataFolder()).exists());
+    QVERIFY(!window.Form->ApplicationEndRequested());
+    QVERIFY(!QDir(QStringLiteral("OrlithRelativeDocs")).exists());
+    QVERIFY(!QDir(QStringLiteral("Tandrel")).exists());
+}
+
+// A line longer than a line edit takes by default (32767 characters) reaches
+// the field whole, and a field text of any length is saved whole: the window
+// and the headless tool read the same values from one file.
+void TWindowTest::settingsLinesOfAnyLengthAreKept()
+{
+    // Blanks around a number are allowed: cut after 32767 characters this
+    // would read 50.
+    const QByteArray free = QByteArray(32765, ' ') + "5000";
+    QDir().mkpath(TestHome + QStringLiteral("/Documents/Tandrel/Orlith"));
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(free + "\r\n0.01\r\n0.002\r\n0\r\n1\r\n");
+    file.close();
+
+    TWindow window;
+    QCOMPARE(window.State->FreeCount, 5000);
+    QCOMPARE(Text(window.Form->Edit7), std::string("5000"));
+
+    const QByteArray typed = QByteArray(40000, '7');
+    window.Form->Edit7->setText(QString::fromLatin1(typed));
+    window.Form->Button3Click();
+    QCOMPARE(ReadFile(SettingsPath()), typed + "\r\n0.01\r\n0.002\r\n0\r\n1\r\n");
 }
 
 void TWindowTest::closeRequestDuringRunEndsRun()
@@ -1542,7 +1617,7 @@ void TWindowTest::fieldMenuSavesPicture()
     TForm1& form = *window.Form;
     QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> entries = form.Image1->actions();
-    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.first()->text(), QStringLiteral("Save picture as..."));
     Answer<QFileDialog>(&form,
                         [](QFileDialog* dialog)
@@ -1552,6 +1627,156 @@ void TWindowTest::fieldMenuSavesPicture()
                         });
     entries.first()->trigger();
     QVERIFY(IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("menu.bmp")), window.Field()));
+}
+
+void TWindowTest::fieldMenuSavesAndLoadsState()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    QVERIFY(MenuEntry(form, QStringLiteral("Save state...")) != nullptr);
+    QVERIFY(MenuEntry(form, QStringLiteral("Load state...")) != nullptr);
+    UseSmallScene(window);
+    StopAfter(window, 25);
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(window.State->CycleCount, 31);
+    const TRunSnapshot saved(window);
+
+    Answer<QFileDialog>(&form,
+                        [](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(QStringLiteral("run"));
+                            Confirm(dialog);
+                        });
+    MenuEntry(form, QStringLiteral("Save state..."))->trigger();
+    const QString file = window.DataFolder() + QStringLiteral("run.state");
+    QVERIFY(QFile::exists(file));
+
+    // Another particle and scene, run for a while, and a field being edited.
+    form.ch4MouseUp();
+    form.Edit7->setText(QStringLiteral("2000"));
+    form.Button4Click();
+    StopAfter(window, 5);
+    QVERIFY(RunWithWatchdog(window));
+    form.Edit9->setText(QStringLiteral("300"));
+    QVERIFY(!TRunSnapshot(window).Difference(saved).isEmpty());
+
+    Answer<QFileDialog>(&form,
+                        [&file](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(file);
+                            Confirm(dialog);
+                        });
+    MenuEntry(form, QStringLiteral("Load state..."))->trigger();
+    const QString difference = TRunSnapshot(window).Difference(saved);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(Text(form.Edit1), std::string("31"));
+    QCOMPARE(Text(form.Edit4), std::to_string(saved.Collisions));
+    QCOMPARE(Text(form.Edit7), std::string("1000"));
+    QCOMPARE(Text(form.Edit9), std::string("0"));
+    QVERIFY(window.State->PositronChosen && !window.State->ProtonChosen);
+    QVERIFY(SamePicture(form.ch1->Picture(), form.ch->Picture()));
+    QVERIFY(SamePicture(form.ch4->Picture(), form.nch->Picture()));
+    // The loaded fields are those of the scene: nothing is pending.
+    QVERIFY(!form.Edit7->font().italic());
+    QVERIFY(!form.Edit9->font().italic());
+    QVERIFY(!form.Label18->font().italic());
+}
+
+void TWindowTest::loadedStateContinuesTheRun()
+{
+    // One window saves its run and goes on; another loads the saved run and
+    // runs as far: both end the same, picture included.
+    TWindow first;
+    UseSmallScene(first);
+    first.Form->ch2MouseUp();
+    first.Form->Edit9->setText(QStringLiteral("200"));
+    first.Form->Button4Click();
+    StopAfter(first, 25);
+    QVERIFY(RunWithWatchdog(first));
+    const QString file = first.DataFolder() + QStringLiteral("continue.state");
+    QVERIFY(first.Form->SaveStateTo(file));
+    StopAfter(first, 60);
+    QVERIFY(RunWithWatchdog(first));
+    QCOMPARE(first.State->CycleCount, 61);
+
+    TWindow second;
+    QVERIFY(second.Form->LoadStateFrom(file));
+    QCOMPARE(second.State->CycleCount, 31);
+    QCOMPARE(second.State->ParticleKind, KindElectron);
+    StopAfter(second, 60);
+    QVERIFY(RunWithWatchdog(second));
+    const QString difference = TRunSnapshot(second).Difference(TRunSnapshot(first));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(first.State->CollisionCount > 0);
+}
+
+void TWindowTest::badStateFileChangesNothing()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    StopAfter(window, 5);
+    QVERIFY(RunWithWatchdog(window));
+    const QString good = window.DataFolder() + QStringLiteral("good.state");
+    QVERIFY(form.SaveStateTo(good));
+    QByteArray bytes = ReadFile(good);
+    QVERIFY(bytes.size() > 1000);
+
+    // Changed after the save: the load must not undo either.
+    StopAfter(window, 15);
+    QVERIFY(RunWithWatchdog(window));
+    form.Edit7->setText(QStringLiteral("3000"));
+    const TRunSnapshot before(window);
+
+    const QString bad = window.DataFolder() + QStringLiteral("bad.state");
+    const std::pair<QByteArray, QString> cases[] = {
+        {bytes.left(bytes.size() - 1), QStringLiteral("truncated")},
+        {QByteArray(bytes).replace(bytes.size() / 2, 1, "\x7f"), QStringLiteral("damaged")},
+        {QByteArray("pool,index,x,y,heading,contact\n"), QStringLiteral("not an Orlith state file")},
+    };
+    for (const auto& [content, reason] : cases)
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        QString message;
+        bool critical = false;
+        Answer<QMessageBox>(&form,
+                            [&](QMessageBox* box)
+                            {
+                                message = box->text();
+                                critical = box->icon() == QMessageBox::Critical;
+                                box->accept();
+                            });
+        QVERIFY(!form.LoadStateFrom(bad));
+        QVERIFY(critical);
+        QVERIFY2(message.startsWith(QStringLiteral("The state could not be loaded: ")) &&
+                     message.contains(reason),
+                 qPrintable(message));
+        const QString difference = TRunSnapshot(window).Difference(before);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(form.Edit7->text(), QStringLiteral("3000"));
+    }
+}
+
+void TWindowTest::stateThatCannotBeSavedIsReported()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    QString message;
+    Answer<QMessageBox>(&form,
+                        [&](QMessageBox* box)
+                        {
+                            message = box->text();
+                            box->accept();
+                        });
+    const QString file = window.DataFolder() + QStringLiteral("missing/run.state");
+    QVERIFY(!form.SaveStateTo(file));
+    QVERIFY2(message.startsWith(QStringLiteral("The state could not be saved: ")) &&
+                 message.contains(QStringLiteral("No such file or directory")),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(file));
 }
 
 // The offscreen platform with one screen, by default one that holds the
@@ -1618,3 +1843,4 @@ int main(int argc, char** argv)
 }
 
 #include "window_test.moc"
+

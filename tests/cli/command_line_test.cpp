@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"ThreadsNotANumber", {"--threads", "two"}, "--threads: 'two'"},
         TBadInputCase{"ShotOfUnknownType", {"--shot", "field.gif"}, "--shot: 'field.gif'"},
         TBadInputCase{"ShotWithoutExtension", {"--shot", "field"}, "--shot: 'field'"},
+        TBadInputCase{"ShotOfOnlyAnExtension", {"--shot", ".png"},
+                      "--shot: '.png' has no name before the extension"},
+        TBadInputCase{"ShotInAFolderOfOnlyAnExtension", {"--shot", "out/.BMP"},
+                      "--shot: 'out/.BMP' has no name before the extension"},
+        TBadInputCase{"ShotEmpty", {"--shot", ""}, "--shot: the file name is empty"},
+        TBadInputCase{"ValueThatIsAnOption", {"--free", "--json"},
+                      "--free: '--json' looks like an option"},
+        TBadInputCase{"ValueThatIsTheHelpOption", {"--particle", "-h"},
+                      "--particle: '-h' looks like an option"},
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},
         TBadInputCase{"NoSettingsFile", {"--settings"}, "no settings file"}));
 

@@ -1,42 +1,106 @@
 #include "tool_test.h"
 
+#include "store/output_file.h"
+
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace orlith::test
 {
 namespace
 {
 
-using CliInterrupt = ToolTest;
+namespace fs = std::filesystem;
 
-// SIGINT, as Ctrl-C sends it, once the run is under way: the run stops at a
-// cycle boundary, every output is written for the cycles done, and a run of
-// exactly that many cycles gives the same dump and picture.
-TEST_F(CliInterrupt, StopsAtACycleBoundaryAndStillWritesEveryOutput)
+const std::vector<std::string> Scene{"--free", "1000", "--flux", "100", "--seed", "11"};
+
+// The bound only keeps a broken tool from hanging a test.
+constexpr std::chrono::minutes GiveUpAfter{2};
+
+class CliSignals : public ToolTest
 {
-    const std::vector<std::string> scene{"--free", "1000", "--flux", "100", "--seed", "11"};
-    std::vector<std::string> arguments = scene;
+  protected:
+    // Earlier outputs, of a short run with another seed, under the names that
+    // the interrupted run writes.
+    void WriteEarlierOutputs()
+    {
+        ASSERT_EQ(Run({"--cycles", "3", "--seed", "5", "--quiet", "--every", "1", "--csv",
+                       File("series.csv").string(), "--dump", File("dump.csv").string(),
+                       "--shot", File("field.png").string()})
+                      .ExitStatus,
+                  0);
+        for (const char* name : {"series.csv", "dump.csv", "field.png"})
+            Earlier[name] = FileText(name);
+    }
+
+    // Waits until the time series of `process` has its first row: the run is
+    // under way. The rows go to the series' temporary file until the end.
+    void WaitUntilUnderWay(TToolProcess& process)
+    {
+        const fs::path live = TemporaryPathFor(File("series.csv"), process.Pid());
+        const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+        while (!process.HasEnded() && Lines(ReadBytes(live)).size() < 2 &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(process.HasEnded()) << process.Wait().Err;
+        ASSERT_GE(Lines(ReadBytes(live)).size(), 2u) << "the run did not start";
+    }
+
+    bool NoTemporaryFileLeft() const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(Temp.Get()))
+            if (entry.path().extension() == ".tmp")
+                return false;
+        return true;
+    }
+
+    std::map<std::string, std::string> Earlier;
+};
+
+struct TSignalCase
+{
+    const char* Name;
+    int Signal;
+    int ExitStatus;
+};
+
+void PrintTo(const TSignalCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliStopSignal : public CliSignals, public ::testing::WithParamInterface<TSignalCase>
+{
+};
+
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP once the run is under way: the run stops
+// at a cycle boundary, every output is written for the cycles done, and a run
+// of exactly that many cycles gives the same dump and picture. The earlier
+// files are replaced only then.
+TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
+{
+    const TSignalCase& c = GetParam();
+    WriteEarlierOutputs();
+    std::vector<std::string> arguments = Scene;
     arguments.insert(arguments.end(),
                      {"--cycles", "1000000000", "--json", "--every", "10", "--csv",
                       File("series.csv").string(), "--dump", File("dump.csv").string(), "--shot",
                       File("field.png").string()});
     TToolProcess process(arguments, Temp.Get());
+    WaitUntilUnderWay(process);
+    // Until the end the earlier files are untouched.
+    for (const auto& [name, contents] : Earlier)
+        EXPECT_TRUE(FileText(name) == contents) << name;
 
-    // The time series gets its first row once the run has done ten cycles.
-    // The bound only keeps a broken tool from hanging the test.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!process.HasEnded() && Lines(FileText("series.csv")).size() < 2 &&
-           std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(process.HasEnded()) << process.Wait().Err;
-    ASSERT_GE(Lines(FileText("series.csv")).size(), 2u) << "the run did not start";
-
-    ASSERT_EQ(::kill(process.Pid(), SIGINT), 0);
+    ASSERT_EQ(::kill(process.Pid(), c.Signal), 0);
     const TToolResult result = process.Wait();
 
-    EXPECT_EQ(result.ExitStatus, 130);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus);
     const auto json = ParseFlatJsonObject(result.Out);
     ASSERT_TRUE(json.has_value()) << result.Out;
     const std::string cycles = json->at("cycles").Text;
@@ -48,14 +112,82 @@ TEST_F(CliInterrupt, StopsAtACycleBoundaryAndStillWritesEveryOutput)
     EXPECT_EQ(Fields(series.back()).at(0), cycles);
     EXPECT_EQ(Fields(series.back()).at(1), json->at("collisions").Text);
     EXPECT_EQ(Lines(FileText("dump.csv")).size(), 1u + 1000u + 100u);
+    EXPECT_TRUE(NoTemporaryFileLeft());
 
-    std::vector<std::string> again = scene;
+    std::vector<std::string> again = Scene;
     again.insert(again.end(), {"--cycles", cycles, "--quiet", "--dump", File("again.csv").string(),
                                "--shot", File("again.png").string()});
     ASSERT_EQ(Run(again).ExitStatus, 0);
     EXPECT_TRUE(FileText("dump.csv") == FileText("again.csv"));
     EXPECT_TRUE(FileText("field.png") == FileText("again.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliStopSignal,
+                         ::testing::Values(TSignalCase{"CtrlC", SIGINT, 130},
+                                           TSignalCase{"Terminate", SIGTERM, 143},
+                                           TSignalCase{"HangUp", SIGHUP, 129}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A second signal while the outputs are being written ends the program at
+// once. The dump goes to a FIFO that the test stops reading, so that the
+// second signal surely comes while the outputs are being written: the picture
+// and the time series are then still in their temporary files, which must go,
+// and the earlier files must stay byte for byte.
+struct TSecondSignalCase
+{
+    const char* Name;
+    int First;
+    int Second;
+};
+
+void PrintTo(const TSecondSignalCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliSecondSignal : public CliSignals, public ::testing::WithParamInterface<TSecondSignalCase>
+{
+};
+
+TEST_P(CliSecondSignal, EndsAtOnceAndLeavesTheEarlierFilesAsTheyWere)
+{
+    const TSecondSignalCase& c = GetParam();
+    WriteEarlierOutputs();
+    const fs::path fifo = File("dump.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    TToolProcess process({"--cycles", "1000000000", "--quiet", "--seed", "3", "--every", "10",
+                          "--csv", File("series.csv").string(), "--dump", fifo.string(), "--shot",
+                          File("field.png").string()},
+                         Temp.Get());
+    WaitUntilUnderWay(process);
+    ASSERT_EQ(::kill(process.Pid(), c.First), 0);
+
+    // The first signal has been seen once the dump starts to arrive.
+    char buffer[4096];
+    const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+    while (::read(reader, buffer, sizeof buffer) <= 0 && !process.HasEnded() &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(process.HasEnded()) << "the dump of 20500 points fitted into the FIFO";
+    ASSERT_EQ(::kill(process.Pid(), c.Second), 0);
+    const std::optional<TToolResult> result = process.WaitAtMost(GiveUpAfter);
+    ::close(reader);
+
+    ASSERT_TRUE(result.has_value()) << "the second signal did not end the program";
+    EXPECT_EQ(result->Signal, c.Second);
+    for (const auto& [name, contents] : Earlier)
+        EXPECT_TRUE(FileText(name) == contents) << name << " changed";
+    EXPECT_TRUE(NoTemporaryFileLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliSecondSignal,
+                         ::testing::Values(TSecondSignalCase{"TwoCtrlC", SIGINT, SIGINT},
+                                           TSecondSignalCase{"TerminateThenCtrlC", SIGTERM,
+                                                             SIGINT}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace orlith::test

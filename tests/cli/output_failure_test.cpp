@@ -1,6 +1,10 @@
 #include "tool_test.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <ostream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace orlith::test
 {
@@ -108,6 +112,162 @@ TEST_F(CliOutputs, AWriteThatFailsIsReportedWithStatus1)
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "orlith-sim: /dev/full: No space left on device\n");
 }
+
+TEST_F(CliOutputs, DevicesMayTakeSeveralOutputs)
+{
+    const TToolResult result = Run({"--cycles", "1", "--free", "1000", "--quiet", "--dump",
+                                    "/dev/null", "--csv", "/dev/null"});
+
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(CliOutputs, AnEmptyFileNameIsBadInput)
+{
+    const TToolResult result = Run({"--dump", ""});
+
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Err, "orlith-sim: --dump: the file name is empty (see --help)\n");
+}
+
+// A full file system, made with a file size limit that the tool inherits and
+// that holds for root as well: writes beyond it fail with EFBIG instead of
+// raising SIGXFSZ, which the tool inherits as ignored.
+class TFileSizeLimitForChild
+{
+  public:
+    explicit TFileSizeLimitForChild(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &Saved);
+        SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimitForChild()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, SavedHandler);
+    }
+    TFileSizeLimitForChild(const TFileSizeLimitForChild&) = delete;
+    TFileSizeLimitForChild& operator=(const TFileSizeLimitForChild&) = delete;
+
+  private:
+    rlimit Saved{};
+    void (*SavedHandler)(int) = SIG_DFL;
+};
+
+// Outputs that do not fit: an earlier complete file stays byte for byte, a new
+// one is not left behind cut short, and nothing temporary remains.
+TEST_F(CliOutputs, AFullDiskKeepsEarlierFilesAndLeavesNoPartialOnes)
+{
+    ASSERT_EQ(Run({"--cycles", "0", "--free", "1000", "--flux", "0", "--quiet", "--dump",
+                   File("old.csv").string()})
+                  .ExitStatus,
+              0);
+    const std::string earlier = FileText("old.csv");
+    ASSERT_LT(earlier.size(), 100000u);
+
+    std::optional<TToolProcess> process;
+    {
+        // Only the spawn needs the limit: the tool inherits it.
+        TFileSizeLimitForChild limit(100000);
+        process.emplace(std::vector<std::string>{"--cycles", "1", "--seed", "4", "--quiet",
+                                                 "--dump", File("old.csv").string(), "--shot",
+                                                 File("new.bmp").string()},
+                        Temp.Get());
+    }
+    const TToolResult result = process->Wait();
+
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-sim: " + File("old.csv").string() +
+                              ": File too large\norlith-sim: " + File("new.bmp").string() +
+                              ": File too large\n");
+    EXPECT_TRUE(FileText("old.csv") == earlier);
+    EXPECT_FALSE(fs::exists(File("new.bmp")));
+    for (const fs::directory_entry& entry : fs::directory_iterator(Temp.Get()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A time series that cannot be written stops the run at once: a run of two
+// billion cycles ends at its header, and the other outputs are written for the
+// cycles done.
+TEST_F(CliOutputs, ATimeSeriesThatCannotBeWrittenStopsTheRunAtOnce)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+
+    TToolProcess process({"--cycles", "2000000000", "--free", "1000", "--flux", "0", "--quiet",
+                          "--csv", "/dev/full", "--dump", File("dump.csv").string()},
+                         Temp.Get());
+    const std::optional<TToolResult> result = process.WaitAtMost(std::chrono::minutes(2));
+
+    ASSERT_TRUE(result.has_value()) << "the run went on";
+    EXPECT_EQ(result->ExitStatus, 1);
+    EXPECT_EQ(result->Err, "orlith-sim: /dev/full: No space left on device\n");
+    EXPECT_EQ(Lines(FileText("dump.csv")).size(), 1001u);
+}
+
+TEST_F(CliOutputs, ARunOfNoCyclesStillWritesItsClosingRow)
+{
+    const TToolResult result = Run({"--cycles", "0", "--free", "1000", "--quiet", "--csv",
+                                    File("series.csv").string()});
+
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    const std::vector<std::string> lines = Lines(FileText("series.csv"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Fields(lines[1]).at(0), "0");
+    EXPECT_EQ(Fields(lines[1]).at(1), "0");
+}
+
+// A pipe closed by its reader (as "| head -c 10" does) is a write error like
+// any other: reported with the system's text, status 1, and the other outputs
+// are still written in full.
+TEST_F(CliOutputs, AClosedPipeIsReportedAndTheOtherOutputsAreWritten)
+{
+    const std::vector<std::string> run{"--cycles", "50", "--seed", "2", "--quiet"};
+    std::vector<std::string> arguments = run;
+    arguments.insert(arguments.end(),
+                     {"--dump", "/dev/stdout", "--shot", File("keep.png").string()});
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    TToolProcess process(arguments, Temp.Get(), {}, -1, {}, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    char head[10];
+    EXPECT_EQ(::read(pipeEnds[0], head, sizeof head), 10);
+    ::close(pipeEnds[0]);
+    const TToolResult result = process.Wait();
+
+    EXPECT_EQ(result.Signal, 0);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-sim: /dev/stdout: Broken pipe\n");
+    arguments = run;
+    arguments.insert(arguments.end(), {"--shot", File("again.png").string()});
+    ASSERT_EQ(Run(arguments).ExitStatus, 0);
+    EXPECT_FALSE(FileText("keep.png").empty());
+    EXPECT_TRUE(FileText("keep.png") == FileText("again.png"));
+}
+
+// Help and version that cannot be printed are an error, not a success.
+class CliPrintFailure : public ToolTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CliPrintFailure, ToAFullDeviceIsReportedWithStatus1)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    TToolProcess process({GetParam()}, Temp.Get(), {}, -1, {}, full);
+    ::close(full);
+    const TToolResult result = process.Wait();
+
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-sim: standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliPrintFailure, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return std::string(info.param + 2); });
 
 } // namespace
 } // namespace orlith::test

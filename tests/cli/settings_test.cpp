@@ -37,6 +37,29 @@ TEST_F(CliSettings, TakesTheTextsAndTheParticleFromTheSettingsFile)
     EXPECT_EQ(Value(json, "step_text"), "0.004");
 }
 
+// The window writes Diameter and Step with the locale's decimal separator.
+TEST_F(CliSettings, ReadsTheNumbersAWindowWroteWithADecimalComma)
+{
+    WriteSettings(Home() / "Documents", "1500\r\n0,02\r\n0,004\r\n300\r\n3\r\n");
+
+    const TJsonObject json = RunJson({"--settings", "--cycles", "0"});
+
+    EXPECT_EQ(Value(json, "diameter_text"), "0.02");
+    EXPECT_EQ(Value(json, "step_text"), "0.004");
+}
+
+// Only one comma and no point makes a decimal comma; other texts stay as they
+// are, and the scene setup replaces what it cannot read.
+TEST_F(CliSettings, OtherCommasAreNoDecimalSeparator)
+{
+    WriteSettings(Home() / "Documents", "1500\r\n0,0,2\r\n0.00,4\r\n300\r\n3\r\n");
+
+    const TJsonObject json = RunJson({"--settings", "--cycles", "0"});
+
+    EXPECT_EQ(Value(json, "diameter_text"), "0.01");
+    EXPECT_EQ(Value(json, "step_text"), "0.001");
+}
+
 TEST_F(CliSettings, OptionsGivenAsWellOverrideTheFile)
 {
     WriteSettings(Home() / "Documents", "1500\r\n0.02\r\n0.004\r\n300\r\n3\r\n");
@@ -76,17 +99,21 @@ TEST_F(CliSettings, FollowsTheDesktopsDocumentsFolder)
     EXPECT_EQ(Value(json, "free"), "2500");
 }
 
-TEST_F(CliSettings, ADesktopWithoutDocumentsFolderHasNoSettingsFile)
+// The user-dirs file allows only absolute folders: an empty or relative
+// entry is passed over, as the window passes it over.
+TEST_F(CliSettings, AnInvalidDocumentsEntryMeansDocumentsInHome)
 {
+    WriteSettings(Home() / "Documents", "1500\r\n0.02\r\n0.004\r\n300\r\n3\r\n");
     fs::create_directories(File("config"));
-    WriteBytes(File("config") / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\n");
+    for (const char* entry : {"XDG_DOCUMENTS_DIR=\n", "XDG_DOCUMENTS_DIR=\"Docs\"\n"})
+    {
+        WriteBytes(File("config") / "user-dirs.dirs", entry);
 
-    const TToolResult result = Run({"--settings"}, {{"XDG_CONFIG_HOME", File("config").string()}});
+        const TJsonObject json = RunJson({"--settings", "--cycles", "0"},
+                                         {{"XDG_CONFIG_HOME", File("config").string()}});
 
-    EXPECT_EQ(result.ExitStatus, 2);
-    EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "orlith-sim: --settings: the desktop names no documents folder, so there "
-                          "is no settings file\n");
+        EXPECT_EQ(Value(json, "free"), "1500") << entry;
+    }
 }
 
 TEST_F(CliSettings, WithoutASettingsFileNothingRunsAndNothingIsCreated)

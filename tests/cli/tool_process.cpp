@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -57,11 +58,11 @@ std::filesystem::path ToolPath()
 
 TToolProcess::TToolProcess(const std::vector<std::string>& arguments,
                            const std::filesystem::path& folder, const TEnvironment& environment,
-                           int stderrFd)
+                           int stderrFd, const std::filesystem::path& program, int stdoutFd)
     : OutFile(folder / "tool-stdout.txt"), ErrFile(folder / "tool-stderr.txt"),
-      ErrToFile(stderrFd == -1)
+      ErrToFile(stderrFd == -1), OutToFile(stdoutFd == -1)
 {
-    std::vector<std::string> argumentTexts{ToolPath().string()};
+    std::vector<std::string> argumentTexts{(program.empty() ? ToolPath() : program).string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts)
@@ -77,8 +78,11 @@ TToolProcess::TToolProcess(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_t actions;
     Check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, OutFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (OutToFile)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, OutFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     if (ErrToFile)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -120,7 +124,8 @@ void TToolProcess::Collect(int status)
         result.ExitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.Signal = WTERMSIG(status);
-    result.Out = ReadBytes(OutFile);
+    if (OutToFile)
+        result.Out = ReadBytes(OutFile);
     if (ErrToFile)
         result.Err = ReadBytes(ErrFile);
     Result = result;
@@ -151,10 +156,26 @@ TToolResult TToolProcess::Wait()
     return *Result;
 }
 
-TToolResult RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                    const TEnvironment& environment)
+std::optional<TToolResult> TToolProcess::WaitAtMost(std::chrono::seconds limit)
 {
-    return TToolProcess(arguments, folder, environment).Wait();
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!HasEnded())
+    {
+        if (std::chrono::steady_clock::now() >= giveUp)
+        {
+            ::kill(Process, SIGKILL);
+            Wait();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Result;
+}
+
+TToolResult RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                    const TEnvironment& environment, const std::filesystem::path& program)
+{
+    return TToolProcess(arguments, folder, environment, -1, program).Wait();
 }
 
 } // namespace orlith::test

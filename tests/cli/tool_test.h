@@ -3,7 +3,7 @@
 // The fixture of the orlith-sim tests: a folder of the test's own for output
 // files and the captured streams, and shorthands for running the tool.
 
-#include "json_object.h"
+#include "cli/json_object.h"
 #include "tests/store/temp_folder.h"
 #include "tool_process.h"
 

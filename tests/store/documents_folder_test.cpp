@@ -97,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "XDG_DOCUMENTS_DIR=\"$HOME/A_DIR=B\"\n", "<home>/Documents"},
         TLookupCase{"ConfigHomeFromEnvironment", "home", "config",
                     "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n", "<home>/Elsewhere"},
-        TLookupCase{"EmptyEntryMeansNoDocumentsFolder", "home", "", "XDG_DOCUMENTS_DIR=\n", ""},
+        TLookupCase{"EmptyEntryFallsBackToDocumentsInHome", "home", "", "XDG_DOCUMENTS_DIR=\n",
+                    "<home>/Documents"},
+        TLookupCase{"QuotedEmptyEntryFallsBack", "home", "", "XDG_DOCUMENTS_DIR=\"\"\n",
+                    "<home>/Documents"},
+        TLookupCase{"RelativeEntryFallsBack", "home", "", "XDG_DOCUMENTS_DIR=\"Docs\"\n",
+                    "<home>/Documents"},
+        TLookupCase{"InvalidLastEntryLeavesTheValidOne", "home", "",
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Kept\"\nXDG_DOCUMENTS_DIR=docs\n", "<home>/Kept"},
         TLookupCase{"NoHome", "", "config", std::nullopt, "/Documents"}));
 
 // The file in ~/.config is not read when XDG_CONFIG_HOME names another folder.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <ostream>
 #include <string>
 
@@ -268,6 +270,80 @@ TEST_F(StoreSettingsTest, FailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(SaveSettings(Folder(), Defaults(), Utf8));
 
     EXPECT_EQ(ReadBytes(File()), "1500\r\n0.02\r\n0.004\r\n300\r\n3\r\n");
+}
+
+// ---- Saving where the folder or the file is protected ------------------------
+
+const std::string OldContents = "1500\r\n0.02\r\n0.004\r\n300\r\n3\r\n";
+const std::string DefaultContents = "20000\r\n0.01\r\n0.002\r\n500\r\n1\r\n";
+
+// Saves the defaults in a child process that runs as an ordinary user (root
+// would be let through every permission): "nobody" when the test runs as
+// root, the test's own user otherwise. Returns SaveSettings' result.
+bool SaveAsOrdinaryUser(const std::string& folder)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(SaveSettings(folder, Defaults(), Utf8) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not become nobody";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A data folder that takes no new file, holding a settings file that the user
+// can write: the file is written in place.
+TEST_F(StoreSettingsTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace)
+{
+    WriteBytes(File(), OldContents);
+    fs::permissions(File(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                ~fs::perms::others_exec);
+    for (const fs::path& folder : {Temp.Get(), Temp.Get() / "Tandrel"})
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+
+    const bool saved = SaveAsOrdinaryUser(Folder());
+    fs::permissions(Folder(), fs::perms::owner_all);
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(File()), DefaultContents);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+}
+
+// A write-protected settings file is left alone, by root as well.
+TEST_F(StoreSettingsTest, WriteProtectedFileIsNotReplaced)
+{
+    WriteBytes(File(), OldContents);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(File(), readOnly);
+
+    EXPECT_FALSE(SaveSettings(Folder(), Defaults(), Utf8));
+
+    EXPECT_EQ(ReadBytes(File()), OldContents);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+}
+
+// A symbolic link named orlith.txt is written through to where it leads, also
+// when nothing is there yet.
+TEST_F(StoreSettingsTest, LinkThatLeadsNowhereYetIsWrittenThrough)
+{
+    const fs::path elsewhere = Temp.Get() / "kept-settings.txt";
+    fs::create_symlink(elsewhere, File());
+
+    EXPECT_TRUE(SaveSettings(Folder(), Defaults(), Utf8));
+
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(fs::read_symlink(File()), elsewhere);
+    EXPECT_EQ(ReadBytes(elsewhere), DefaultContents);
 }
 
 // ---- A data folder that cannot be created ------------------------------------

@@ -1,6 +1,6 @@
-#include "json_object.h"
+#include "cli/json_object.h"
 
-namespace orlith::test
+namespace orlith
 {
 namespace
 {
@@ -31,7 +31,7 @@ class TReader
     bool Next(char c) const { return Pos < Text.size() && Text[Pos] == c; }
 
     // A string with the simple escapes; \u escapes are kept as written,
-    // which is all these tests need.
+    // which is all that the texts of these objects need.
     std::optional<std::string> String()
     {
         if (!Take('"'))
@@ -152,4 +152,4 @@ std::optional<TJsonObject> ParseFlatJsonObject(std::string_view text)
     return object;
 }
 
-} // namespace orlith::test
+} // namespace orlith

@@ -1,14 +1,15 @@
 #pragma once
 
-// A strict reader for the flat JSON objects that orlith-sim prints, so the
-// tests check that the output is well-formed JSON and not merely similar.
+// A strict reader for the flat JSON objects that orlith-sim prints: the tests
+// check with it that the output is well-formed JSON and not merely similar,
+// and orlith-ensemble reads back the runs of its output file.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace orlith::test
+namespace orlith
 {
 
 struct TJsonValue
@@ -24,4 +25,4 @@ using TJsonObject = std::map<std::string, TJsonValue>;
 // JSON of that kind, or when a key occurs twice.
 std::optional<TJsonObject> ParseFlatJsonObject(std::string_view text);
 
-} // namespace orlith::test
+} // namespace orlith

@@ -1,0 +1,132 @@
+#include "ensemble/coordinator.h"
+
+#include "cli/particle_names.h"
+#include "ensemble/run_log.h"
+#include "ensemble/summary_table.h"
+#include "store/replace_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace orlith
+{
+
+void ReportEnsembleError(const std::string& message)
+{
+    std::fprintf(stderr, "orlith-ensemble: %s\n", message.c_str());
+}
+
+std::string DescribeRun(const TEnsembleRun& run)
+{
+    const TConfigurationKey& key = run.Key.Configuration;
+    return std::string(ParticleName(key.Particle)) + " free " + std::to_string(key.Free) +
+           " flux " + std::to_string(key.Flux) + " diameter " + key.DiameterText + " step " +
+           key.StepText + " seed " + std::to_string(run.Seed);
+}
+
+TEnsembleCoordinator::TEnsembleCoordinator(const TEnsembleOptions& options,
+                                           const TEnsembleGrid& grid)
+    : Options(options), Grid(grid)
+{
+}
+
+std::optional<int> TEnsembleCoordinator::Prepare()
+{
+    if (Options.SummaryFile)
+    {
+        std::error_code ignored;
+        if (std::filesystem::weakly_canonical(*Options.SummaryFile, ignored) ==
+            std::filesystem::weakly_canonical(Options.OutFile, ignored))
+        {
+            ReportEnsembleError("--out and --summary name the same file");
+            return 2;
+        }
+    }
+    std::string error;
+    std::vector<std::string> notes;
+    std::optional<TRunLog> log = TRunLog::Open(Options.OutFile, error, notes);
+    for (const std::string& note : notes)
+        ReportEnsembleError(note);
+    if (!log)
+    {
+        ReportEnsembleError(error);
+        return 1;
+    }
+    std::set<TRunKey> done;
+    for (const TRunRecord& record : log->Records())
+        done.insert(record.Key);
+    for (std::size_t i = 0; i < Grid.Runs.size(); ++i)
+        if (!done.contains(Grid.Runs[i].Key))
+            PendingRuns.push_back(i);
+    Log.emplace(std::move(*log));
+
+    Progress.emplace(stderr, !Options.Quiet && StandardErrorIsTerminal(),
+                     static_cast<int64_t>(PendingRuns.size()), "run", 2);
+    return std::nullopt;
+}
+
+void TEnsembleCoordinator::ShowProgress()
+{
+    Progress->Update(Done, FailedRuns > 0 ? std::to_string(FailedRuns) + " failed" : "");
+}
+
+void TEnsembleCoordinator::Succeeded(std::size_t, const std::string& line)
+{
+    ++Done;
+    std::string error;
+    if (!WriteFailed && !Log->Append(line, error))
+    {
+        Progress->Finish();
+        ReportEnsembleError(error);
+        WriteFailed = true;
+    }
+    ShowProgress();
+}
+
+void TEnsembleCoordinator::Failed(std::size_t index, const std::string& reason)
+{
+    ++Done;
+    ++FailedRuns;
+    Progress->Finish();
+    ReportEnsembleError("run " + DescribeRun(Grid.Runs[index]) + " failed: " + reason);
+    ShowProgress();
+}
+
+int TEnsembleCoordinator::Finish()
+{
+    Progress->Finish();
+    bool written = !WriteFailed;
+    if (Options.SummaryFile)
+    {
+        // From the file, so that the summary holds every run of the grid in
+        // it, also those of earlier calls.
+        errno = 0;
+        std::ifstream file(Options.OutFile, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        std::vector<std::string> ignored;
+        const std::vector<TRunRecord> records = ParseRunLog(text, Options.OutFile, ignored);
+        if (!file.is_open() || file.bad())
+        {
+            ReportEnsembleError(Options.OutFile.string() + ": " +
+                                std::strerror(errno != 0 ? errno : EIO));
+            written = false;
+        }
+        else if (!ReplaceFileContents(*Options.SummaryFile, FormatSummaryTable(Grid, records)))
+        {
+            ReportEnsembleError(Options.SummaryFile->string() + ": " +
+                                std::strerror(errno != 0 ? errno : EIO));
+            written = false;
+        }
+    }
+    if (FailedRuns > 0)
+        ReportEnsembleError(std::to_string(FailedRuns) + " of " +
+                            std::to_string(PendingRuns.size()) + " runs failed");
+    return written && FailedRuns == 0 ? 0 : 1;
+}
+
+} // namespace orlith

@@ -1,0 +1,64 @@
+#pragma once
+
+// The part of an ensemble that one process does, whoever computes the runs:
+// it finds the runs that the output file lacks, takes the outcome of each run
+// as it ends (appending its line at once, so that a stop loses nothing done),
+// shows the progress, and at the end writes the summary from the output file.
+
+#include "cli/progress.h"
+#include "ensemble/ensemble_options.h"
+#include "ensemble/grid.h"
+#include "ensemble/run_log.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlith
+{
+
+class TEnsembleCoordinator
+{
+  public:
+    TEnsembleCoordinator(const TEnsembleOptions& options, const TEnsembleGrid& grid);
+
+    // Opens the output file and finds the runs to do. On failure reports it
+    // and returns the exit status.
+    std::optional<int> Prepare();
+
+    // Indices into grid.Runs of the runs still to do, in grid order.
+    const std::vector<std::size_t>& Pending() const { return PendingRuns; }
+
+    // The outcome of run `index`: its JSON line, or the reason it failed.
+    void Succeeded(std::size_t index, const std::string& line);
+    void Failed(std::size_t index, const std::string& reason);
+
+    // True once the output file could not be written: no further run is
+    // worth making.
+    bool Broken() const { return WriteFailed; }
+
+    // Writes the summary and returns the exit status: 0 when every run was
+    // done and every output written, 1 otherwise.
+    int Finish();
+
+  private:
+    void ShowProgress();
+
+    const TEnsembleOptions& Options;
+    const TEnsembleGrid& Grid;
+    std::vector<std::size_t> PendingRuns;
+    std::optional<TRunLog> Log;
+    std::optional<TProgressLine> Progress;
+    int64_t Done = 0;
+    int64_t FailedRuns = 0;
+    bool WriteFailed = false;
+};
+
+// One line on standard error after the program's name.
+void ReportEnsembleError(const std::string& message);
+
+// The run's configuration and seed in words, for messages.
+std::string DescribeRun(const TEnsembleRun& run);
+
+} // namespace orlith

@@ -1,0 +1,50 @@
+#pragma once
+
+// The command line of orlith-ensemble: the grid of configurations (particles
+// times the parameter texts), the seeds that each configuration runs with,
+// the cycles of every run and the output files.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlith
+{
+
+struct TEnsembleOptions
+{
+    std::vector<uint8_t> Particles;
+    std::vector<uint64_t> Seeds;
+    // Parameter texts, read as orlith-sim reads them; the defaults are its own.
+    std::vector<std::string> Free;
+    std::vector<std::string> Flux;
+    std::vector<std::string> Diameter;
+    std::vector<std::string> Step;
+    int64_t Cycles = 1000;
+    std::filesystem::path OutFile;
+    std::optional<std::filesystem::path> SummaryFile;
+    int Jobs = 1; // local workers without MPI
+    bool Quiet = false;
+};
+
+// The outcome of reading the command line: the options, or the status to exit
+// with once help, the version or an error has been printed.
+struct TEnsembleCommandLine
+{
+    std::optional<TEnsembleOptions> Run;
+    int ExitStatus = 0;
+};
+
+// Reads argv. --help and --version print to `out` and ask for status 0; a bad
+// option or value prints one line to `err` and asks for status 2.
+TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
+                                              std::ostream& out, std::ostream& err);
+
+// The seeds of a list such as "1-32,40,50-52", in the order given; nothing
+// for a text that is no such list, or one of more than `limit` seeds.
+std::optional<std::vector<uint64_t>> ParseSeedList(const std::string& text, uint64_t limit);
+
+} // namespace orlith

@@ -1,0 +1,58 @@
+#include "ensemble/grid.h"
+
+#include "sim/scene.h"
+#include "sim/state.h"
+
+#include <memory>
+#include <set>
+
+namespace orlith
+{
+namespace
+{
+
+// The values that the scene setup makes of the texts, read from a scene
+// built on `scratch`.
+TConfigurationKey Normalised(const TRunParameters& parameters, SimulationState& scratch)
+{
+    ChooseParticle(scratch, parameters.ParticleKind);
+    PlainParameterFields fields('.');
+    fields.SetText(TParameterField::Free, parameters.Free);
+    fields.SetText(TParameterField::Flux, parameters.Flux);
+    fields.SetText(TParameterField::Diameter, parameters.Diameter);
+    fields.SetText(TParameterField::Step, parameters.Step);
+    SetUpScene(scratch, fields);
+    return {scratch.ParticleKind, scratch.FreeCount, scratch.FluxCount,
+            fields.Text(TParameterField::Diameter), fields.Text(TParameterField::Step)};
+}
+
+} // namespace
+
+TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
+{
+    const auto scratch = std::make_unique<SimulationState>();
+    SetWorldConstants(*scratch);
+    scratch->Random.Seed(0, TRandom::ProgramStream);
+
+    TEnsembleGrid grid;
+    std::set<TConfigurationKey> seen;
+    for (const uint8_t particle : options.Particles)
+        for (const std::string& free : options.Free)
+            for (const std::string& flux : options.Flux)
+                for (const std::string& diameter : options.Diameter)
+                    for (const std::string& step : options.Step)
+                    {
+                        const TRunParameters parameters{particle, free, flux, diameter, step};
+                        const TConfigurationKey key = Normalised(parameters, *scratch);
+                        if (!seen.insert(key).second)
+                            continue;
+                        grid.Configurations.push_back(key);
+                        std::set<uint64_t> seeds;
+                        for (const uint64_t seed : options.Seeds)
+                            if (seeds.insert(seed).second)
+                                grid.Runs.push_back({parameters, seed, {key, options.Cycles, seed}});
+                    }
+    return grid;
+}
+
+} // namespace orlith

@@ -1,0 +1,15 @@
+#pragma once
+
+// The runs of an ensemble on local worker threads, each with a simulation of
+// its own, taking the next run as it becomes free.
+
+#include "ensemble/coordinator.h"
+
+namespace orlith
+{
+
+// Makes the coordinator's pending runs with `jobs` workers and reports each
+// outcome to it.
+void RunLocally(TEnsembleCoordinator& coordinator, const TEnsembleGrid& grid, int jobs);
+
+} // namespace orlith

@@ -1,0 +1,26 @@
+// orlith-ensemble: a grid of Orlith configurations times seeds, on local
+// workers or spread over MPI ranks.
+
+#include "ensemble/coordinator.h"
+#include "ensemble/local_runner.h"
+#include "ensemble/mpi_runner.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (orlith::StartedByMpiLauncher())
+        return orlith::RunUnderMpi(argc, argv);
+
+    const orlith::TEnsembleCommandLine commandLine =
+        orlith::ParseEnsembleCommandLine(argc, argv, std::cout, std::cerr);
+    if (!commandLine.Run)
+        return commandLine.ExitStatus;
+    const orlith::TEnsembleOptions& options = *commandLine.Run;
+    const orlith::TEnsembleGrid grid = orlith::MakeEnsembleGrid(options);
+    orlith::TEnsembleCoordinator coordinator(options, grid);
+    if (const std::optional<int> failure = coordinator.Prepare())
+        return *failure;
+    orlith::RunLocally(coordinator, grid, options.Jobs);
+    return coordinator.Finish();
+}

@@ -1,0 +1,101 @@
+#include "ensemble/run_record.h"
+
+#include "cli/batch_run.h"
+#include "cli/headless_host.h"
+#include "cli/json_object.h"
+#include "cli/number_text.h"
+#include "cli/summary.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace orlith
+{
+namespace
+{
+
+std::optional<int64_t> Integer(const TJsonObject& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->second.IsString)
+        return std::nullopt;
+    return ParseNonNegativeDecimal(found->second.Text);
+}
+
+std::optional<std::string> Text(const TJsonObject& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->second.IsString)
+        return std::nullopt;
+    return found->second.Text;
+}
+
+std::optional<double> Number(const TJsonObject& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->second.IsString)
+        return std::nullopt;
+    const std::string& text = found->second.Text;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno != 0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string RunEnsembleMember(const TEnsembleRun& run)
+{
+    THeadlessSimulation simulation(run.Parameters, run.Seed);
+    THeadlessHost host(simulation.Renderer(), {});
+    const std::atomic<bool> never{false};
+    // The runs themselves go on in parallel: each keeps to its own thread.
+    const TEngineOptions engine{1};
+    const TBatchResult result =
+        RunBatch(simulation.State(), host, run.Key.Cycles, 0, never, engine, {});
+    const TRunReport report = MakeRunReport(
+        simulation.State(), simulation.Texts().Text(TParameterField::Diameter),
+        simulation.Texts().Text(TParameterField::Step), run.Seed, 0, result.CyclesDone,
+        result.Seconds, EngineThreads(engine));
+    TJsonMembers members = JsonMembers(report);
+    members.emplace_back("collisions_per_cycle",
+                         ShortestText(static_cast<double>(report.Collisions) /
+                                      static_cast<double>(report.Cycles)));
+    return FormatJson(members);
+}
+
+std::optional<TRunRecord> ParseRunRecord(std::string_view line)
+{
+    const std::optional<TJsonObject> object = ParseFlatJsonObject(line);
+    if (!object)
+        return std::nullopt;
+    const auto particle = Integer(*object, "particle");
+    const auto free = Integer(*object, "free");
+    const auto flux = Integer(*object, "flux");
+    const auto diameter = Text(*object, "diameter_text");
+    const auto step = Text(*object, "step_text");
+    const auto cycles = Integer(*object, "cycles");
+    const auto seedText = object->find("seed");
+    const auto collisionsPerCycle = Number(*object, "collisions_per_cycle");
+    if (!particle || *particle > 255 || !free || *free > std::numeric_limits<int32_t>::max() ||
+        !flux || *flux > std::numeric_limits<int32_t>::max() || !diameter || !step || !cycles ||
+        seedText == object->end() || seedText->second.IsString || !collisionsPerCycle)
+        return std::nullopt;
+    const auto seed = ParseUnsignedDecimal(seedText->second.Text);
+    if (!seed)
+        return std::nullopt;
+    TRunRecord record;
+    record.Key = {{static_cast<uint8_t>(*particle), static_cast<int32_t>(*free),
+                   static_cast<int32_t>(*flux), *diameter, *step},
+                  *cycles,
+                  *seed};
+    record.CollisionsPerCycle = *collisionsPerCycle;
+    return record;
+}
+
+} // namespace orlith

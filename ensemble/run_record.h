@@ -1,0 +1,29 @@
+#pragma once
+
+// One run of an ensemble as a JSON line of the output file: the keys of
+// orlith-sim --json and collisions_per_cycle.
+
+#include "cli/headless_simulation.h"
+#include "ensemble/grid.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith
+{
+
+struct TRunRecord
+{
+    TRunKey Key;
+    double CollisionsPerCycle = 0;
+};
+
+// Makes the run (exactly as orlith-sim makes it) and returns its JSON line,
+// ending in "\n". Throws what the run throws (std::bad_alloc).
+std::string RunEnsembleMember(const TEnsembleRun& run);
+
+// The record of a line; nothing when the line is not such an object.
+std::optional<TRunRecord> ParseRunRecord(std::string_view line);
+
+} // namespace orlith

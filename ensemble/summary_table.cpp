@@ -1,0 +1,53 @@
+#include "ensemble/summary_table.h"
+
+#include "cli/number_text.h"
+#include "cli/particle_names.h"
+#include "ensemble/statistics.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace orlith
+{
+namespace
+{
+
+std::string Cell(double value)
+{
+    return std::isfinite(value) ? ShortestText(value) : std::string();
+}
+
+} // namespace
+
+std::string FormatSummaryTable(const TEnsembleGrid& grid, const std::vector<TRunRecord>& records)
+{
+    // The runs of the grid; a run found twice in the file counts once. The
+    // values are summed in the order of their keys, not of the file, so that
+    // the summary does not depend on the order in which the runs ended.
+    std::set<TRunKey> wanted;
+    for (const TEnsembleRun& run : grid.Runs)
+        wanted.insert(run.Key);
+    std::map<TRunKey, double> found;
+    for (const TRunRecord& record : records)
+        if (wanted.contains(record.Key))
+            found.emplace(record.Key, record.CollisionsPerCycle);
+    std::map<TConfigurationKey, std::vector<double>> samples;
+    for (const auto& [key, value] : found)
+        samples[key.Configuration].push_back(value);
+
+    std::string table = "particle,free,flux,diameter,step,runs,mean,sd,ci95_low,ci95_high\n";
+    for (const TConfigurationKey& configuration : grid.Configurations)
+    {
+        const TSampleStatistics statistics = SampleStatistics(samples[configuration]);
+        table += std::string(ParticleName(configuration.Particle)) + ',' +
+                 std::to_string(configuration.Free) + ',' + std::to_string(configuration.Flux) +
+                 ',' + configuration.DiameterText + ',' + configuration.StepText + ',' +
+                 std::to_string(statistics.Count) + ',' + Cell(statistics.Mean) + ',' +
+                 Cell(statistics.StandardDeviation) + ',' + Cell(statistics.ConfidenceLow) + ',' +
+                 Cell(statistics.ConfidenceHigh) + '\n';
+    }
+    return table;
+}
+
+} // namespace orlith

@@ -1,0 +1,40 @@
+#include "python/module_simulation.h"
+
+#include <atomic>
+#include <future>
+
+namespace orlith
+{
+
+TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t seed)
+    : Simulation(parameters, seed), Host(Simulation.Renderer(), nullptr), SeedValue(seed)
+{
+}
+
+int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
+                               const std::function<bool()>& keepGoing)
+{
+    // The engine tests the flag only before a cycle, so a stop never leaves a
+    // cycle half done. The caller's thread stays free to look for Ctrl-C,
+    // which Python delivers only on its main thread.
+    std::atomic<bool> stop{false};
+    std::future<int64_t> run =
+        std::async(std::launch::async, [this, cycles, &stop, options]
+                   { return RunCycles(State(), Host, cycles, stop, options); });
+    try
+    {
+        while (run.wait_for(PollInterval) != std::future_status::ready)
+            if (!stop.load() && !keepGoing())
+                stop.store(true);
+    }
+    catch (...)
+    {
+        // The future would otherwise wait for every cycle asked for.
+        stop.store(true);
+        run.wait();
+        throw;
+    }
+    return run.get();
+}
+
+} // namespace orlith

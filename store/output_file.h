@@ -1,0 +1,106 @@
+#pragma once
+
+// A file that the programs write: a run's dump, picture and time series, the
+// settings file, and any later output. Its contract:
+//
+// - A regular file (or a new one) is written to a temporary file in the same
+//   folder and renamed over its name only in Commit, once every byte was
+//   written and flushed to the disk. Until then, and whenever anything fails
+//   or the output is discarded, an earlier file stays byte for byte as it was
+//   and the temporary file is removed, also when the program is ended at once
+//   by a signal (see temporary_files.h).
+// - A device, a pipe or a FIFO, and a name for an open descriptor such as
+//   /dev/stdout, is written directly: it has nothing to replace.
+// - A symbolic link is followed: the file it leads to is written, whether or
+//   not that exists yet, and the link stays.
+// - A file that the user may not write (no write permission bit for them, or
+//   none at all, whoever runs the program) is never replaced.
+// - Every failure is kept with the system's error text, so that a file that
+//   was not written in full is never taken as saved.
+//
+// Use: Open, Write (and Flush to let a reader follow), then Commit. Dropping
+// the object without Commit discards the output.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith
+{
+
+// The temporary file through which `target` (the file a link leads to, if it
+// is one) is written: in the same folder, so that the rename stays on one file
+// system, and named after the target and the id of process `pid`.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, long pid);
+// The same for this process.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+
+class TOutputFile
+{
+  public:
+    // Opens `path` as described above. Fails, before anything is created,
+    // when its folder does not exist, it is a folder, or it may not be
+    // written; or when the temporary file cannot be created. On failure
+    // returns nothing, sets `error` to "<path>: <system's error text>" and
+    // leaves the error number in errno.
+    static std::optional<TOutputFile> Open(const std::filesystem::path& path, std::string& error);
+
+    // Opens `path` to be written in place, emptied first (created if it does
+    // not exist), for a file whose folder takes no new files. Loses the old
+    // contents if writing then fails: use only when Open cannot work. Refuses
+    // a file the user may not write, as Open does.
+    static std::optional<TOutputFile> OpenInPlace(const std::filesystem::path& path,
+                                                  std::string& error);
+
+    TOutputFile(TOutputFile&& other) noexcept;
+    TOutputFile& operator=(TOutputFile&& other) noexcept;
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    // Discards an output that was not committed.
+    ~TOutputFile();
+
+    // The path as given to Open, for messages.
+    const std::filesystem::path& Path() const { return GivenPath; }
+    // True for a device, pipe or FIFO, written without a temporary file.
+    bool WritesDirectly() const { return Direct; }
+    // True when opening `path` would write the same file as this output.
+    // Never for outputs written directly: /dev/null may take several.
+    bool HasTarget(const std::filesystem::path& path) const;
+
+    // Appends `bytes`. After the first failure nothing more is written.
+    void Write(std::string_view bytes);
+    // Hands what was written so far to the system, so that a reader sees it
+    // while the program goes on.
+    void Flush();
+    // True once a write or flush has failed.
+    bool Failed() const { return FirstError != 0; }
+
+    // Finishes the output: flushes it to the disk and renames the temporary
+    // file over the target (closes a direct one). True when every write and
+    // this succeeded; otherwise `error` is "<path>: <system's error text>" of
+    // the first failure (its number in errno), the temporary file is removed
+    // and an earlier file is left as it was.
+    bool Commit(std::string& error);
+    // Drops the output: the temporary file is removed, the target untouched.
+    void Discard();
+
+  private:
+    TOutputFile(std::filesystem::path given, std::filesystem::path destination, bool direct);
+    void Fail();
+    void CloseStream();
+    void RemoveTemporary();
+
+    std::filesystem::path GivenPath;
+    std::filesystem::path Destination; // the file finally written
+    bool Direct = false;
+    // The temporary file's name, where the signal-time cleanup can read it;
+    // empty for direct and in-place outputs.
+    std::unique_ptr<char[]> TemporaryName;
+    std::FILE* Stream = nullptr;
+    int FirstError = 0;
+};
+
+} // namespace orlith

@@ -1,0 +1,92 @@
+#pragma once
+
+// The saved state of a run: everything that later results depend on, so that
+// a run continues after a restart exactly as if it had never stopped. That is
+// the scene (particle kind, parameters and their texts, body geometry), the
+// counters, the random source, the records in use of both pools, and the field
+// picture, which carries the erase history of every earlier redraw. The seed
+// the run started from is kept for its reports.
+//
+// A state is saved between two cycles, never during one. The engine keeps
+// nothing of its own from one run to the next, so this is all it needs.
+//
+// The layout of the file is described in README.md ("Saved state"). A file is
+// checked in full before anything of it is used: its magic text, format
+// version, byte order, sizes and CRC-32 first, then every count against the
+// pools and every value against what a scene setup and the cycles can
+// produce. A file that fails any check is refused with a message that says
+// which, and nothing of it is handed out.
+//
+// No window toolkit: the window, the headless tools and other front ends
+// share this code.
+
+#include "sim/state.h"
+#include "ui/raster.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith
+{
+
+// The four parameter texts of a scene as the scene setup wrote them back,
+// with '.' as the decimal separator: the texts that rebuild the same scene.
+struct TParameterTexts
+{
+    std::string Free;
+    std::string Flux;
+    std::string Diameter;
+    std::string Step;
+
+    friend bool operator==(const TParameterTexts&, const TParameterTexts&) = default;
+};
+
+// The texts that the scene setup writes for the parameters in `state`.
+TParameterTexts ParameterTextsOf(const SimulationState& state);
+
+// A state read back from a file, checked.
+struct TSavedRun
+{
+    // World constants set, the choice flags matching ParticleKind, Running
+    // false; StartTime, ElapsedSeconds and DataFolder empty. About 9 MB.
+    std::unique_ptr<SimulationState> State;
+    TRaster Field; // FieldWidth x FieldHeight
+    TParameterTexts Texts;
+    uint64_t Seed = 0; // the seed the run's random source started from
+};
+
+// The format version that EncodeRunState writes and DecodeRunState reads.
+inline constexpr uint32_t StateFormatVersion = 1;
+
+// The bytes of a state file for `state` (between two cycles, after a scene
+// setup) with its field picture `field`, the scene's parameter texts and the
+// seed it started from.
+std::string EncodeRunState(const SimulationState& state, const TRaster& field,
+                           const TParameterTexts& texts, uint64_t seed);
+
+// The state in `bytes`, checked; nothing and a one-line reason in `error` when
+// the bytes are no state file, truncated, damaged, of another format version
+// or byte order, or hold a value that no run can produce.
+std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& error);
+
+// Reads and decodes the file at `path`. On failure `error` is
+// "<path>: <reason>".
+std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std::string& error);
+
+// Writes the state to `path` through a temporary file in the same folder that
+// is renamed over it once complete, so that an earlier state file stays whole
+// until the new one is. On failure `error` is "<path>: <system's error text>"
+// and the file at `path` is as it was.
+bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
+                       const TRaster& field, const TParameterTexts& texts, uint64_t seed,
+                       std::string& error);
+
+// Copies the saved scene, counters, random source and pools of `run` into
+// `state`, which keeps its DataFolder and timing fields; Running becomes false.
+void RestoreRunState(const TSavedRun& run, SimulationState& state);
+
+} // namespace orlith

@@ -1,0 +1,294 @@
+#include "cli/json_object.h"
+#include "tests/cli/tool_process.h"
+#include "tests/store/temp_folder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace orlith::test
+{
+namespace
+{
+
+const std::filesystem::path Ensemble = ORLITH_ENSEMBLE_BINARY;
+const std::filesystem::path MpiRun = ORLITH_MPIEXEC;
+
+// mpirun refuses to start as root unless told that it is meant.
+const TEnvironment MpiEnvironment = {{"OMPI_ALLOW_RUN_AS_ROOT", "1"},
+                                     {"OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1"}};
+
+// The keys of a run that depend neither on the machine's speed nor on the
+// threads it used.
+constexpr const char* ResultKeys[] = {
+    "particle",  "free", "flux",   "total",      "diameter",  "step",
+    "diameter_text", "step_text", "seed", "cycles", "collisions", "collisions_per_cycle"};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A run's line without its timing, as "key=value;..." text.
+std::string Result(const std::string& line)
+{
+    const auto object = ParseFlatJsonObject(line);
+    EXPECT_TRUE(object) << line;
+    if (!object)
+        return {};
+    std::string result;
+    for (const char* key : ResultKeys)
+    {
+        EXPECT_TRUE(object->contains(key)) << key << " in " << line;
+        if (object->contains(key))
+            result += std::string(key) + "=" + object->at(key).Text + ";";
+    }
+    EXPECT_TRUE(object->contains("seconds")) << line;
+    EXPECT_TRUE(object->contains("cycles_per_second")) << line;
+    EXPECT_TRUE(object->contains("threads")) << line;
+    EXPECT_EQ(object->size(), std::size(ResultKeys) + 3) << line;
+    return result;
+}
+
+// The results of a file of runs, in a fixed order.
+std::multiset<std::string> Results(const std::string& text)
+{
+    std::multiset<std::string> results;
+    for (const std::string& line : Lines(text))
+        results.insert(Result(line));
+    return results;
+}
+
+class EnsembleTest : public ::testing::Test
+{
+  protected:
+    std::filesystem::path File(const std::string& name) const { return Temp.Get() / name; }
+    std::string Text(const std::string& name) const { return ReadBytes(File(name)); }
+
+    TToolResult RunEnsemble(std::vector<std::string> arguments)
+    {
+        return RunTool(arguments, Temp.Get(), {}, Ensemble);
+    }
+    TToolResult RunUnderMpi(int ranks, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all = {"-np", std::to_string(ranks), "--oversubscribe",
+                                        Ensemble.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunTool(all, Temp.Get(), MpiEnvironment, MpiRun);
+    }
+    // The grid of most tests: 2 particles x 2 free counts x 3 seeds.
+    std::vector<std::string> Grid(const std::string& out, const std::string& seeds = "1-3")
+    {
+        return {"--particles", "electron,proton", "--free", "1000,1500", "--flux", "200",
+                "--seeds", seeds, "--cycles", "120", "--out", File(out).string(),
+                "--summary", File(out + ".csv").string()};
+    }
+
+    TTempFolder Temp;
+};
+
+TEST_F(EnsembleTest, EachRunIsTheRunOfOrlithSim)
+{
+    std::vector<std::string> arguments = Grid("runs");
+    arguments.insert(arguments.end(), {"--jobs", "2"});
+    const TToolResult result = RunEnsemble(arguments);
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "");
+
+    const std::vector<std::string> lines = Lines(Text("runs"));
+    ASSERT_EQ(lines.size(), 12u);
+    std::set<std::string> seen;
+    for (const std::string& line : lines)
+    {
+        const auto run = ParseFlatJsonObject(line);
+        ASSERT_TRUE(run) << line;
+        const std::string particle = run->at("particle").Text;
+        const std::string seed = run->at("seed").Text;
+        const std::string free = run->at("free").Text;
+        seen.insert(particle + "/" + free + "/" + seed);
+        const TToolResult single =
+            RunTool({"--particle", particle, "--free", free, "--flux", "200", "--seed", seed,
+                     "--cycles", "120", "--json"},
+                    Temp.Get());
+        ASSERT_EQ(single.ExitStatus, 0) << single.Err;
+        const auto expected = ParseFlatJsonObject(single.Out);
+        ASSERT_TRUE(expected);
+        for (const auto& [key, value] : *expected)
+        {
+            if (key == "seconds" || key == "cycles_per_second" || key == "threads")
+                continue;
+            EXPECT_EQ(run->at(key).Text, value.Text) << key << " of " << line;
+        }
+        const double collisions = std::strtod(expected->at("collisions").Text.c_str(), nullptr);
+        EXPECT_EQ(std::strtod(run->at("collisions_per_cycle").Text.c_str(), nullptr),
+                  collisions / 120);
+    }
+    EXPECT_EQ(seen.size(), 12u) << "every run once";
+}
+
+TEST_F(EnsembleTest, MpiRanksGiveTheSameRunsAsLocalJobs)
+{
+    const TToolResult mpi = RunUnderMpi(2, Grid("mpi"));
+    ASSERT_EQ(mpi.ExitStatus, 0) << mpi.Err;
+    std::vector<std::string> twoJobs = Grid("jobs2");
+    twoJobs.insert(twoJobs.end(), {"--jobs", "2"});
+    ASSERT_EQ(RunEnsemble(twoJobs).ExitStatus, 0);
+    std::vector<std::string> oneJob = Grid("jobs1");
+    oneJob.insert(oneJob.end(), {"--jobs", "1"});
+    ASSERT_EQ(RunEnsemble(oneJob).ExitStatus, 0);
+
+    EXPECT_EQ(Lines(Text("mpi")).size(), 12u);
+    EXPECT_EQ(Results(Text("mpi")), Results(Text("jobs2")));
+    EXPECT_EQ(Results(Text("jobs1")), Results(Text("jobs2")));
+    EXPECT_EQ(Text("mpi.csv"), Text("jobs2.csv"));
+    EXPECT_EQ(Text("jobs1.csv"), Text("jobs2.csv"));
+    EXPECT_EQ(Lines(Text("mpi.csv")).size(), 1u + 4u);
+}
+
+TEST_F(EnsembleTest, MoreRanksThanRunsEndCleanly)
+{
+    const TToolResult result = RunUnderMpi(
+        3, {"--seeds", "4", "--free", "1000", "--cycles", "15", "--out", File("one").string()});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(Lines(Text("one")).size(), 1u);
+}
+
+TEST_F(EnsembleTest, ResumesWhereTheFileEnds)
+{
+    ASSERT_EQ(RunEnsemble(Grid("runs", "1-2")).ExitStatus, 0);
+    const std::string first = Text("runs");
+    ASSERT_EQ(Lines(first).size(), 8u);
+
+    // A stop in the middle of a write leaves a line without its end.
+    WriteBytes(File("runs"), first + R"({"particle":2,"free":1000,"fl)");
+    const TToolResult resumed = RunEnsemble(Grid("runs", "1-3"));
+    ASSERT_EQ(resumed.ExitStatus, 0) << resumed.Err;
+    EXPECT_EQ(resumed.Err,
+              "orlith-ensemble: " + File("runs").string() + ": removed an unfinished last line\n");
+    const std::string after = Text("runs");
+    EXPECT_EQ(after.substr(0, first.size()), first) << "earlier runs stay as they were";
+    EXPECT_EQ(Lines(after).size(), 12u) << "only the runs of seed 3 were added";
+
+    std::vector<std::string> fresh = Grid("fresh");
+    ASSERT_EQ(RunEnsemble(fresh).ExitStatus, 0);
+    EXPECT_EQ(Results(after), Results(Text("fresh")));
+    EXPECT_EQ(Text("runs.csv"), Text("fresh.csv"));
+
+    // Everything is there: nothing runs, the summary is written again.
+    std::filesystem::remove(File("runs.csv"));
+    const TToolResult again = RunEnsemble(Grid("runs", "1-3"));
+    ASSERT_EQ(again.ExitStatus, 0) << again.Err;
+    EXPECT_EQ(Text("runs"), after);
+    EXPECT_EQ(Text("runs.csv"), Text("fresh.csv"));
+}
+
+TEST_F(EnsembleTest, SummaryComesFromTheLinesOfTheFile)
+{
+    // Three runs of one configuration with hand-picked results, a line that
+    // is no run, and a run of another length that is not part of the grid.
+    const std::string run =
+        R"({"particle":1,"free":20000,"flux":500,"total":20500,"diameter":0.01,"step":0.002,)"
+        R"("diameter_text":"0.01","step_text":"0.002","seed":SEED,"cycles":CYCLES,)"
+        R"("collisions":0,"seconds":1,"cycles_per_second":1,"collisions_per_cycle":VALUE})";
+    const auto line = [&](const char* seed, const char* cycles, const char* value)
+    {
+        std::string text = run;
+        text.replace(text.find("SEED"), 4, seed);
+        text.replace(text.find("CYCLES"), 6, cycles);
+        text.replace(text.find("VALUE"), 5, value);
+        return text + "\n";
+    };
+    WriteBytes(File("runs"), line("1", "10", "1.5") + "not a run\n" + line("2", "10", "2.5") +
+                                 line("3", "10", "3.5") + line("2", "11", "100"));
+    const TToolResult result =
+        RunEnsemble({"--seeds", "1-3", "--cycles", "10", "--out", File("runs").string(),
+                     "--summary", File("summary.csv").string()});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_NE(result.Err.find("line 2 is no run"), std::string::npos) << result.Err;
+
+    const std::vector<std::string> rows = Lines(Text("summary.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "particle,free,flux,diameter,step,runs,mean,sd,ci95_low,ci95_high");
+    // Mean 2.5, sd 1, half width t(0.975, 2) / sqrt(3) = 4.302653 / 1.732051.
+    const std::string prefix = "positron,20000,500,0.01,0.002,3,2.5,1,";
+    ASSERT_EQ(rows[1].substr(0, prefix.size()), prefix) << rows[1];
+    const std::string interval = rows[1].substr(prefix.size());
+    const std::size_t comma = interval.find(',');
+    EXPECT_NEAR(std::strtod(interval.substr(0, comma).c_str(), nullptr), 0.015862288, 1e-8);
+    EXPECT_NEAR(std::strtod(interval.substr(comma + 1).c_str(), nullptr), 4.984137712, 1e-8);
+}
+
+TEST_F(EnsembleTest, ConfigurationsThatNormaliseAlikeAreOne)
+{
+    // 60000 free granules become 49500 with 500 flux points: one configuration.
+    const TToolResult result =
+        RunEnsemble({"--free", "49500,60000", "--seeds", "1", "--cycles", "1", "--out",
+                     File("runs").string(), "--summary", File("summary.csv").string()});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(Lines(Text("runs")).size(), 1u);
+    EXPECT_EQ(Lines(Text("summary.csv")).size(), 2u);
+    // One run: its value is the mean, the rest is undefined and left empty.
+    const std::string row = Lines(Text("summary.csv"))[1];
+    const std::string prefix = "positron,49500,500,0.01,0.002,1,";
+    EXPECT_EQ(row.substr(0, prefix.size()), prefix) << row;
+    EXPECT_EQ(row.substr(row.size() - 3), ",,,") << row;
+}
+
+struct TBadCall
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    const char* Message;
+};
+
+class EnsembleRefuses : public EnsembleTest, public ::testing::WithParamInterface<TBadCall>
+{
+};
+
+TEST_P(EnsembleRefuses, BadInputWithStatusTwo)
+{
+    std::vector<std::string> arguments = GetParam().Arguments;
+    for (std::string& argument : arguments)
+        if (argument == "OUT")
+            argument = File("runs").string();
+    const TToolResult result = RunEnsemble(arguments);
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_NE(result.Err.find(GetParam().Message), std::string::npos) << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("runs")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleRefuses,
+    ::testing::Values(
+        TBadCall{"NoSeeds", {"--out", "OUT"}, "--seeds is required"},
+        TBadCall{"NoOut", {"--seeds", "1"}, "--out is required"},
+        TBadCall{"UnknownParticle",
+                 {"--particles", "proton,muon", "--seeds", "1", "--out", "OUT"},
+                 "'muon' is no particle"},
+        TBadCall{"BadSeeds", {"--seeds", "5-2", "--out", "OUT"}, "'5-2' is not a list"},
+        TBadCall{"NoCycles", {"--seeds", "1", "--cycles", "0", "--out", "OUT"},
+                 "'0' is not a whole number of cycles"},
+        TBadCall{"NoJobs", {"--seeds", "1", "--jobs", "0", "--out", "OUT"},
+                 "'0' is not a whole number from 1"},
+        TBadCall{"SummaryOverOut", {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
+                 "--out and --summary name the same file"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EnsembleTest, AnOutputFileThatCannotBeOpenedIsReported)
+{
+    const TToolResult result = RunEnsemble(
+        {"--seeds", "1", "--out", File("no-folder/runs").string()});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-ensemble: " + File("no-folder/runs").string() +
+                              ": No such file or directory\n");
+}
+
+} // namespace
+} // namespace orlith::test
