@@ -7,14 +7,17 @@
 namespace orlith
 {
 
-THeadlessHost::THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump)
-    : Renderer(renderer), Pump(std::move(pump))
+THeadlessHost::THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump,
+                             std::function<void()> afterRedraw)
+    : Renderer(renderer), Pump(std::move(pump)), AfterRedraw(std::move(afterRedraw))
 {
 }
 
 void THeadlessHost::RedrawField()
 {
     Renderer.RedrawField();
+    if (AfterRedraw)
+        AfterRedraw();
 }
 
 void THeadlessHost::ShowCycleCount(int32_t) {}

@@ -16,8 +16,10 @@ namespace orlith
 class THeadlessHost final : public EngineHost
 {
   public:
-    // `renderer` must outlive the host. `pump` runs every tenth cycle.
-    THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump);
+    // `renderer` must outlive the host. `pump` runs every tenth cycle, and
+    // `afterRedraw` after each redraw, with the new picture in the raster.
+    THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump,
+                  std::function<void()> afterRedraw = {});
 
     void RedrawField() override;
     void ShowCycleCount(int32_t count) override;
@@ -28,6 +30,7 @@ class THeadlessHost final : public EngineHost
   private:
     TFieldRenderer& Renderer;
     std::function<void()> Pump;
+    std::function<void()> AfterRedraw;
 };
 
 } // namespace orlith

@@ -10,10 +10,14 @@
 #include "cli/report_error.h"
 #include "cli/run_outputs.h"
 #include "cli/run_parameters.h"
+#include "cli/video_sink.h"
 #include "cli/summary.h"
 #include "cli/time_series.h"
 #include "sim/clock.h"
+#include "ui/density_picture.h"
 #include "ui/picture_files.h"
+#include "video/field_recording.h"
+#include "video/video_encoder.h"
 
 #include <array>
 #include <cerrno>
@@ -42,6 +46,43 @@ bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format
         return false;
     }
     file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return true;
+}
+
+// False, reported, when the picture could not be encoded.
+bool WriteDensityPicture(TOutputFile& file, const TDensityMap& map, const SimulationState& state)
+{
+    const std::vector<uint8_t> bytes = EncodePng(DrawDensityPicture(map, state));
+    if (bytes.empty())
+    {
+        ReportError(file.Path().string() + ": the picture could not be encoded");
+        return false;
+    }
+    file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return true;
+}
+
+// Starts what `options` asks to record. False, reported, when the video
+// encoder cannot start.
+bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOutputs& outputs,
+                    std::optional<TOutputFileSink>& videoSink, const TRaster& field,
+                    std::string& error)
+{
+    if (options.DensityFile || options.DensityCsvFile)
+        recording.StartDensity(options.DensitySize);
+    TOutputFile* video = outputs.Video();
+    if (video == nullptr)
+        return true;
+    videoSink.emplace(*video);
+    std::unique_ptr<TVideoEncoder> encoder = TVideoEncoder::Open(
+        *videoSink, *VideoFormatOf(video->Path()), field.Width(), field.Height(), error);
+    if (!encoder)
+    {
+        error = video->Path().string() + ": " + error;
+        return false;
+    }
+    // Frames come from the redraws, which happen every tenth cycle.
+    recording.StartVideo(std::move(encoder), options.FrameEvery / 10, field);
     return true;
 }
 
@@ -129,13 +170,20 @@ int RunHeadless(const TOptions& options)
     // A loaded run goes on counting from where it was saved.
     const int64_t earlierCycles = state.CycleCount;
 
+    std::optional<TOutputFileSink> videoSink;
+    TFieldRecording recording;
+    std::string recordingError;
+    if (!StartRecording(recording, options, outputs, videoSink, simulation.Field(), recordingError))
+        return outputs.Abandon(recordingError, ExitOutputFailure);
+
     TProgressLine progress(stderr, !options.Quiet && StandardErrorIsTerminal(), options.Cycles);
     // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(simulation.Renderer(),
                        [&] {
                            progress.Update(int64_t{state.CycleCount} - earlierCycles,
                                            state.CollisionCount);
-                       });
+                       },
+                       [&] { recording.AfterRedraw(state, simulation.Field()); });
 
     const TEngineOptions engine{options.Threads};
     std::optional<TTimeSeries> series;
@@ -165,6 +213,12 @@ int RunHeadless(const TOptions& options)
             written = false;
         }
     }
+    std::string videoError;
+    if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
+    {
+        ReportError(outputs.Video()->Path().string() + ": " + videoError);
+        written = false;
+    }
 
     // The picture as the window would show it now.
     simulation.Renderer().RedrawField();
@@ -172,12 +226,19 @@ int RunHeadless(const TOptions& options)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
         written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat) && written;
+    if (outputs.Density() != nullptr)
+        written = WriteDensityPicture(*outputs.Density(), *recording.Density(), state) && written;
+    if (outputs.DensityCsv() != nullptr)
+        outputs.DensityCsv()->Write(DensityCsv(*recording.Density()));
     written = outputs.Commit() && written;
 
-    const TRunReport report = MakeRunReport(
+    TRunReport report = MakeRunReport(
         state, simulation.Texts().Text(TParameterField::Diameter),
         simulation.Texts().Text(TParameterField::Step), simulation.Seed(), earlierCycles,
         result.CyclesDone, result.Seconds, EngineThreads(engine));
+    report.VideoFrames = recording.VideoFrames();
+    if (recording.Density() != nullptr)
+        report.DensitySamples = recording.Density()->Samples();
     if (options.Json)
         written = PrintToStandardOutput(FormatJson(report)) && written;
     else if (!options.Quiet)

@@ -3,6 +3,8 @@
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
 #include "cli/particle_names.h"
+#include "ui/density_map.h"
+#include "video/video_encoder.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -101,6 +103,38 @@ const CLI::Validator PictureCheck = Checked(
         return PictureFormatOf(file) ? std::string() : Quoted(value) + " must end in .bmp or .png";
     });
 
+const CLI::Validator VideoCheck = Checked(
+    [](const std::string& value) {
+        return VideoFormatOf(value) ? std::string() : Quoted(value) + " must end in .mp4 or .webm";
+    });
+
+const CLI::Validator FrameEveryCheck = Checked(
+    [](const std::string& value)
+    {
+        const auto every = ParseNonNegativeDecimal(value);
+        return every && *every > 0 && *every % 10 == 0
+                   ? std::string()
+                   : Quoted(value) + " is not a whole number of cycles that is a multiple of 10 "
+                                     "(the field is redrawn every tenth cycle)";
+    });
+
+const CLI::Validator DensityPictureCheck = Checked(
+    [](const std::string& value) {
+        return PictureFormatOf(value) == TPictureFormat::Png ? std::string()
+                                                             : Quoted(value) + " must end in .png";
+    });
+
+const CLI::Validator DensitySizeCheck = Checked(
+    [](const std::string& value)
+    {
+        const auto size = ParseNonNegativeDecimal(value);
+        return size && *size >= TDensityMap::MinimumSize && *size <= TDensityMap::MaximumSize
+                   ? std::string()
+                   : Quoted(value) + " is not a whole number from " +
+                         std::to_string(TDensityMap::MinimumSize) + " to " +
+                         std::to_string(TDensityMap::MaximumSize);
+    });
+
 constexpr const char* Description =
     "Runs the Orlith simulation without a window: the same scene setup, cycle engine and field "
     "renderer as the desktop program, for batch runs that can be scripted, repeated and "
@@ -178,6 +212,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     std::string every;
     std::string loadState;
     std::string saveState;
+    std::string video;
+    std::string frameEvery;
+    std::string density;
+    std::string densitySize;
+    std::string densityCsv;
     bool fromSettings = false;
     bool json = false;
     bool quiet = false;
@@ -247,8 +286,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     CLI::Option* csvOption =
         app.add_option("--csv", csv,
                        "Write a time series as CSV, one row every --every cycles and one for the "
-                       "last cycle done: cycle,collisions,interval_collisions,seconds,cycles_per_second "
-                       "(seconds since the run began, cycles per second over the interval)")
+                       "last cycle done: cycle,collisions,interval_collisions,seconds,"
+                       "cycles_per_second,collisions_per_cycle (seconds since the run began; "
+                       "cycles per second and collisions per cycle over the interval)")
             ->type_name("FILE")
             ->check(NotAnOption)
             ->check(FileNameCheck);
@@ -281,10 +321,47 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                        "Write the whole state after the run (also after Ctrl-C), for "
                        "--load-state; written to a temporary file renamed when complete")
             ->type_name("FILE");
+    CLI::Option* videoOption =
+        app.add_option("--video", video,
+                       "Record the field picture as a video, 1000 x 1000 at 30 frames per "
+                       "second: .mp4 as H.264, .webm as VP9, both yuv420p; the first frame is "
+                       "the scene as set up, then one every --frame-every cycles")
+            ->type_name("FILE")
+            ->check(NotAnOption)
+            ->check(VideoCheck);
+    CLI::Option* frameEveryOption =
+        app.add_option("--frame-every", frameEvery,
+                       "Cycles between two frames of --video, a multiple of 10 (default 10, "
+                       "every redraw of the field)")
+            ->type_name("K")
+            ->check(NotAnOption)
+            ->check(FrameEveryCheck);
+    CLI::Option* densityOption =
+        app.add_option("--density", density,
+                       "Write a PNG map of how often each place held a free granule, sampled "
+                       "every tenth cycle: viridis on a logarithmic scale, the bodies outlined "
+                       "in white, a colour bar with its counts")
+            ->type_name("FILE")
+            ->check(NotAnOption)
+            ->check(DensityPictureCheck);
+    CLI::Option* densitySizeOption =
+        app.add_option("--density-size", densitySize,
+                       "Cells along each side of the density map, 100 to 4000 (default 500)")
+            ->type_name("N")
+            ->check(NotAnOption)
+            ->check(DensitySizeCheck);
+    CLI::Option* densityCsvOption =
+        app.add_option("--density-csv", densityCsv,
+                       "Write the density counts as CSV: one line per row of the map from the "
+                       "top of the world, its counts from the left, comma-separated")
+            ->type_name("FILE")
+            ->check(NotAnOption)
+            ->check(FileNameCheck);
     app.add_flag("--json", json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
-                 "collisions, seconds, cycles_per_second, threads");
+                 "collisions, seconds, cycles_per_second, threads, and with --video "
+                 "video_frames, with --density or --density-csv density_samples");
     app.add_flag("--quiet", quiet,
                  "Print no progress line and no summary (errors and --json still print); the "
                  "progress line is shown only when standard error is a terminal");
@@ -340,6 +417,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         options.LoadStateFile = loadState;
     if (saveStateOption->count() > 0)
         options.SaveStateFile = saveState;
+    if (videoOption->count() > 0)
+        options.VideoFile = video;
+    if (frameEveryOption->count() > 0)
+        options.FrameEvery = *ParseNonNegativeDecimal(frameEvery);
+    if (densityOption->count() > 0)
+        options.DensityFile = density;
+    if (densitySizeOption->count() > 0)
+        options.DensitySize = static_cast<int32_t>(*ParseNonNegativeDecimal(densitySize));
+    if (densityCsvOption->count() > 0)
+        options.DensityCsvFile = densityCsv;
     options.Json = json;
     options.Quiet = quiet;
     return {options, ExitOk};

@@ -1,8 +1,9 @@
 #pragma once
 
-// The output files of a run: --dump, --shot and --csv, each a TOutputFile. All
-// of them are opened before any work is done, so that one that cannot be
-// created is reported first; none replaces its file before the run is over.
+// The output files of a run: --dump, --shot, --csv, --video, --density and
+// --density-csv, each a TOutputFile. All of them are opened before any work
+// is done, so that one that cannot be created is reported first; none
+// replaces its file before the run is over.
 // Two options that name one file are refused (devices such as /dev/null may
 // take several).
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace orlith
 {
@@ -27,6 +29,13 @@ class TRunOutputs
     TOutputFile* Dump() { return File(DumpSlot); }
     TOutputFile* Shot() { return File(ShotSlot); }
     TOutputFile* Csv() { return File(CsvSlot); }
+    TOutputFile* Video() { return File(VideoSlot); }
+    TOutputFile* Density() { return File(DensitySlot); }
+    TOutputFile* DensityCsv() { return File(DensityCsvSlot); }
+
+    // Gives up every output before the run, leaving every earlier file as it
+    // was. Reports `message` and returns `status`.
+    int Abandon(const std::string& message, int status) { return Fail(message, status); }
 
     // Commits every file. Reports each one that was not written in full (its
     // earlier file is then left as it was) and returns false if there was any.
@@ -41,11 +50,19 @@ class TRunOutputs
     static constexpr std::size_t DumpSlot = 0;
     static constexpr std::size_t ShotSlot = 1;
     static constexpr std::size_t CsvSlot = 2;
+    static constexpr std::size_t VideoSlot = 3;
+    static constexpr std::size_t DensitySlot = 4;
+    static constexpr std::size_t DensityCsvSlot = 5;
 
     TOutputFile* File(std::size_t slot) { return Slots[slot].File ? &*Slots[slot].File : nullptr; }
     int Fail(const std::string& message, int status);
 
-    std::array<TSlot, 3> Slots{{{"--dump", {}}, {"--shot", {}}, {"--csv", {}}}};
+    std::array<TSlot, 6> Slots{{{"--dump", {}},
+                                {"--shot", {}},
+                                {"--csv", {}},
+                                {"--video", {}},
+                                {"--density", {}},
+                                {"--density-csv", {}}}};
 };
 
 } // namespace orlith

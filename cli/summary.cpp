@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orlith
 {
@@ -45,7 +46,9 @@ TRunReport MakeRunReport(const SimulationState& state, const std::string& diamet
             state.CollisionCount,
             cyclesRun,
             seconds,
-            threads};
+            threads,
+            std::nullopt,
+            std::nullopt};
 }
 
 double CyclesPerSecond(const TRunReport& report)
@@ -55,7 +58,7 @@ double CyclesPerSecond(const TRunReport& report)
 
 TJsonMembers JsonMembers(const TRunReport& report)
 {
-    return {
+    TJsonMembers members{
         {"particle", std::to_string(report.ParticleKind)},
         {"free", std::to_string(report.Free)},
         {"flux", std::to_string(report.Flux)},
@@ -71,6 +74,11 @@ TJsonMembers JsonMembers(const TRunReport& report)
         {"cycles_per_second", FixedText(CyclesPerSecond(report), 3)},
         {"threads", std::to_string(report.Threads)},
     };
+    if (report.VideoFrames)
+        members.emplace_back("video_frames", std::to_string(*report.VideoFrames));
+    if (report.DensitySamples)
+        members.emplace_back("density_samples", std::to_string(*report.DensitySamples));
+    return members;
 }
 
 std::string FormatJson(const TJsonMembers& members)
@@ -95,7 +103,7 @@ std::string FormatJson(const TRunReport& report)
 
 std::string FormatSummary(const TRunReport& report)
 {
-    const std::array<std::pair<std::string_view, std::string>, 11> lines{{
+    std::vector<std::pair<std::string_view, std::string>> lines{{
         {"particle", std::string(ParticleName(report.ParticleKind)) + " (" +
                          std::to_string(report.ParticleKind) + ")"},
         {"free", std::to_string(report.Free)},
@@ -109,6 +117,10 @@ std::string FormatSummary(const TRunReport& report)
         {"seconds", FixedText(report.Seconds, 3)},
         {"cycles/s", FixedText(CyclesPerSecond(report), 1)},
     }};
+    if (report.VideoFrames)
+        lines.emplace_back("frames", std::to_string(*report.VideoFrames));
+    if (report.DensitySamples)
+        lines.emplace_back("samples", std::to_string(*report.DensitySamples));
     std::string text;
     for (const auto& [name, value] : lines)
     {

@@ -6,6 +6,7 @@
 #include "sim/state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ struct TRunReport
     int64_t CyclesRun;  // cycles of this run, the ones that Seconds timed
     double Seconds;     // wall-clock time of the cycles
     int Threads;        // threads the engine used
+    std::optional<int64_t> VideoFrames;    // with --video
+    std::optional<int64_t> DensitySamples; // with --density or --density-csv
 };
 
 // The report of the scene in `state` after a run of `cyclesRun` cycles that

@@ -1,12 +1,13 @@
 #pragma once
 
 // The --csv time series: the header
-// "cycle,collisions,interval_collisions,seconds,cycles_per_second" and one row
-// per sample, and a closing row for the last cycle done. Each row is flushed
-// at once, so that the file can be watched under its temporary name while the
-// run goes on, and so that a write error shows at once: the run then stops.
-// seconds counts from the start of the run; cycles_per_second is the rate over
-// the interval since the previous row.
+// "cycle,collisions,interval_collisions,seconds,cycles_per_second,
+// collisions_per_cycle" and one row per sample, and a closing row for the
+// last cycle done. Each row is flushed at once, so that the file can be
+// watched under its temporary name while the run goes on, and so that a write
+// error shows at once: the run then stops. seconds counts from the start of
+// the run; cycles_per_second and collisions_per_cycle are the rates over the
+// interval since the previous row.
 
 #include "store/output_file.h"
 

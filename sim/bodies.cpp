@@ -72,12 +72,17 @@ void LayOutBodies(SimulationState& state, uint8_t kind)
     }
 }
 
-bool InKeepOut(const SimulationState& state, double x, double y)
+namespace
+{
+
+// Inside the bodies of state.ParticleKind with their arcs grown by `grow`
+// (lens circles grow, the biconcave circles shrink).
+bool InGrownBodies(const SimulationState& state, double x, double y, Extended grow)
 {
     const Extended lens = state.LensRadius;
     const Extended cave = state.CaveRadius;
-    const Extended lensTest = lens + static_cast<Extended>(state.Step);
-    const Extended caveTest = cave - static_cast<Extended>(state.Step);
+    const Extended lensTest = lens + grow;
+    const Extended caveTest = cave - grow;
 
     const auto inLens1 = [&] {
         return InLens(x, y, state.Lens1Left, state.Lens1Right, lensTest, lens);
@@ -100,6 +105,18 @@ bool InKeepOut(const SimulationState& state, double x, double y)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool InKeepOut(const SimulationState& state, double x, double y)
+{
+    return InGrownBodies(state, x, y, static_cast<Extended>(state.Step));
+}
+
+bool InBodies(const SimulationState& state, double x, double y)
+{
+    return InGrownBodies(state, x, y, 0.0L);
 }
 
 } // namespace orlith

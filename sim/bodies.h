@@ -74,4 +74,8 @@ void LayOutBodies(SimulationState& state, uint8_t kind);
 // the flat edges and X limits stay). Evaluated in extended precision.
 bool InKeepOut(const SimulationState& state, double x, double y);
 
+// True when (x, y) lies inside one of the bodies of state.ParticleKind as they
+// are, not grown. Evaluated in extended precision.
+bool InBodies(const SimulationState& state, double x, double y);
+
 } // namespace orlith

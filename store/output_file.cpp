@@ -246,6 +246,19 @@ void TOutputFile::Fail()
         FirstError = errno != 0 ? errno : EIO;
 }
 
+bool TOutputFile::SeekTo(int64_t position)
+{
+    if (FirstError != 0 || !Seekable())
+        return false;
+    errno = 0;
+    if (::fseeko(Stream, static_cast<off_t>(position), SEEK_SET) != 0)
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
 void TOutputFile::Write(std::string_view bytes)
 {
     if (FirstError != 0 || Stream == nullptr || bytes.empty())

@@ -21,6 +21,7 @@
 // Use: Open, Write (and Flush to let a reader follow), then Commit. Dropping
 // the object without Commit discards the output.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -69,6 +70,13 @@ class TOutputFile
     // True when opening `path` would write the same file as this output.
     // Never for outputs written directly: /dev/null may take several.
     bool HasTarget(const std::filesystem::path& path) const;
+
+    // True when SeekTo can work: the output goes to a file, not to a device,
+    // pipe or FIFO. A video writer goes back to fill in sizes and indexes.
+    bool Seekable() const { return !Direct && Stream != nullptr; }
+    // Moves the write position to `position` bytes from the start. False, and
+    // the failure kept as for Write, when that fails.
+    bool SeekTo(int64_t position);
 
     // Appends `bytes`. After the first failure nothing more is written.
     void Write(std::string_view bytes);

@@ -1,0 +1,31 @@
+#pragma once
+
+// An output file of the run as the place a video is written to.
+
+#include "store/output_file.h"
+#include "video/byte_sink.h"
+
+#include <string_view>
+
+namespace orlith
+{
+
+class TOutputFileSink final : public TByteSink
+{
+  public:
+    // `file` must outlive the sink.
+    explicit TOutputFileSink(TOutputFile& file) : File(file) {}
+
+    bool WriteBytes(const uint8_t* bytes, std::size_t size) override
+    {
+        File.Write(std::string_view(reinterpret_cast<const char*>(bytes), size));
+        return !File.Failed();
+    }
+    bool SeekTo(int64_t position) override { return File.SeekTo(position); }
+    bool Seekable() const override { return File.Seekable(); }
+
+  private:
+    TOutputFile& File;
+};
+
+} // namespace orlith

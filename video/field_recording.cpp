@@ -1,0 +1,53 @@
+#include "video/field_recording.h"
+
+#include <utility>
+
+namespace orlith
+{
+
+void TFieldRecording::StartDensity(int32_t size)
+{
+    DensityCounts.emplace(size);
+}
+
+void TFieldRecording::StartVideo(std::unique_ptr<TFrameEncoder> encoder, int64_t redrawsPerFrame,
+                                 const TRaster& field)
+{
+    std::string ignored;
+    FinishVideo(ignored);
+    RedrawsPerFrame = redrawsPerFrame > 0 ? redrawsPerFrame : 1;
+    RedrawsSinceFrame = 0;
+    FinishedFrames.reset();
+    Video = std::make_unique<TVideoWriter>(std::move(encoder));
+    Video->Add(field);
+}
+
+bool TFieldRecording::FinishVideo(std::string& error)
+{
+    if (!Video)
+        return true;
+    const bool finished = Video->Finish(error);
+    FinishedFrames = Video->FramesWritten();
+    Video.reset();
+    return finished;
+}
+
+std::optional<int64_t> TFieldRecording::VideoFrames() const
+{
+    if (Video)
+        return Video->FramesWritten();
+    return FinishedFrames;
+}
+
+void TFieldRecording::AfterRedraw(const SimulationState& state, const TRaster& field)
+{
+    if (DensityCounts)
+        DensityCounts->Sample(state);
+    if (Video && ++RedrawsSinceFrame == RedrawsPerFrame)
+    {
+        RedrawsSinceFrame = 0;
+        Video->Add(field);
+    }
+}
+
+} // namespace orlith

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a program records while the field is redrawn, every tenth cycle: the
+// density map, sampled at every redraw, and the video, which takes the
+// picture at every n-th redraw after a first frame of the field as it was
+// when recording began. The headless tool and the window both call
+// AfterRedraw from their engine host's redraw.
+
+#include "sim/state.h"
+#include "ui/density_map.h"
+#include "ui/raster.h"
+#include "video/frame_encoder.h"
+#include "video/video_writer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orlith
+{
+
+class TFieldRecording
+{
+  public:
+    // Starts counting a density map of size x size cells (see TDensityMap);
+    // a map counted before is dropped.
+    void StartDensity(int32_t size);
+    // Nothing while no density map is counted.
+    TDensityMap* Density() { return DensityCounts ? &*DensityCounts : nullptr; }
+    const TDensityMap* Density() const { return DensityCounts ? &*DensityCounts : nullptr; }
+
+    // Starts a video: `field` now is its first frame, then every
+    // `redrawsPerFrame`-th redraw gives one. A video being recorded is
+    // finished first.
+    void StartVideo(std::unique_ptr<TFrameEncoder> encoder, int64_t redrawsPerFrame,
+                    const TRaster& field);
+    bool RecordingVideo() const { return Video != nullptr; }
+    // Ends the video with the frames so far. True when it is complete, or
+    // when none was being recorded; otherwise `error` tells why.
+    bool FinishVideo(std::string& error);
+    // Frames encoded of the video being recorded, or else of the last one;
+    // nothing when no video was started.
+    std::optional<int64_t> VideoFrames() const;
+
+    // To be called after every field redraw, with the picture just drawn.
+    void AfterRedraw(const SimulationState& state, const TRaster& field);
+
+  private:
+    std::optional<TDensityMap> DensityCounts;
+    std::unique_ptr<TVideoWriter> Video;
+    std::optional<int64_t> FinishedFrames;
+    int64_t RedrawsPerFrame = 1;
+    int64_t RedrawsSinceFrame = 0;
+};
+
+} // namespace orlith
