@@ -15,6 +15,8 @@ extern "C"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace orlith
 {
@@ -85,6 +87,7 @@ struct TVideoEncoder::TContext
     AVCodecContext* Codec = nullptr;
     AVStream* Stream = nullptr;
     SwsContext* Convert = nullptr;
+    AVFrame* Rgb = nullptr; // the picture in memory laid out as swscale wants it
     AVFrame* Frame = nullptr;
     AVPacket* Packet = nullptr;
     int64_t NextPts = 0;
@@ -94,6 +97,7 @@ struct TVideoEncoder::TContext
     {
         av_packet_free(&Packet);
         av_frame_free(&Frame);
+        av_frame_free(&Rgb);
         sws_freeContext(Convert);
         avcodec_free_context(&Codec);
         if (Format != nullptr)
@@ -203,16 +207,22 @@ std::unique_ptr<TVideoEncoder> TVideoEncoder::Open(TByteSink& sink, TVideoFormat
 
     context->Convert = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height,
                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    context->Rgb = av_frame_alloc();
     context->Frame = av_frame_alloc();
     context->Packet = av_packet_alloc();
-    if (context->Convert == nullptr || context->Frame == nullptr || context->Packet == nullptr)
+    if (context->Convert == nullptr || context->Rgb == nullptr || context->Frame == nullptr ||
+        context->Packet == nullptr)
         return fail("out of memory");
-    context->Frame->format = AV_PIX_FMT_YUV420P;
-    context->Frame->width = width;
-    context->Frame->height = height;
-    status = av_frame_get_buffer(context->Frame, 0);
-    if (status < 0)
-        return fail("out of memory", status);
+    for (const auto& [frame, pixelFormat] :
+         {std::pair{context->Rgb, AV_PIX_FMT_RGB24}, std::pair{context->Frame, AV_PIX_FMT_YUV420P}})
+    {
+        frame->format = pixelFormat;
+        frame->width = width;
+        frame->height = height;
+        status = av_frame_get_buffer(frame, 0);
+        if (status < 0)
+            return fail("out of memory", status);
+    }
 
     return std::unique_ptr<TVideoEncoder>(new TVideoEncoder(std::move(context)));
 }
@@ -233,9 +243,13 @@ bool TVideoEncoder::AddFrame(const TRaster& frame, std::string& error)
         error = "out of memory";
         return false;
     }
-    const uint8_t* source[1] = {frame.Data()};
-    const int sourceStride[1] = {frame.Stride()};
-    sws_scale(c.Convert, source, sourceStride, 0, frame.Height(), c.Frame->data,
+    // swscale reads and writes whole vectors: its rows are aligned and padded,
+    // which the raster's rows of exactly 3000 bytes are not.
+    for (int32_t row = 0; row < frame.Height(); ++row)
+        std::memcpy(c.Rgb->data[0] + static_cast<std::size_t>(row) * c.Rgb->linesize[0],
+                    frame.Data() + static_cast<std::size_t>(row) * frame.Stride(),
+                    static_cast<std::size_t>(frame.Stride()));
+    sws_scale(c.Convert, c.Rgb->data, c.Rgb->linesize, 0, frame.Height(), c.Frame->data,
               c.Frame->linesize);
     c.Frame->pts = c.NextPts++;
     status = avcodec_send_frame(c.Codec, c.Frame);

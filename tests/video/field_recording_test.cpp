@@ -1,0 +1,182 @@
+#include "sim/engine.h"
+#include "tests/support/drawn_scene.h"
+#include "video/field_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace orlith::test
+{
+namespace
+{
+
+// Keeps every picture handed to it, as the encoder thread sees it. May take
+// its time over each, and may fail at a given frame.
+class TCapturingEncoder final : public TFrameEncoder
+{
+  public:
+    struct TLog
+    {
+        std::mutex Lock;
+        std::vector<TRaster> Frames;
+        bool Finished = false;
+    };
+
+    TCapturingEncoder(TLog& log, std::chrono::milliseconds delay = {}, int64_t failAt = -1)
+        : Log(log), Delay(delay), FailAt(failAt)
+    {
+    }
+    bool AddFrame(const TRaster& frame, std::string& error) override
+    {
+        std::this_thread::sleep_for(Delay);
+        std::lock_guard<std::mutex> guard(Log.Lock);
+        if (static_cast<int64_t>(Log.Frames.size()) == FailAt)
+        {
+            error = "refused";
+            return false;
+        }
+        Log.Frames.push_back(frame);
+        return true;
+    }
+    bool Finish(std::string&) override
+    {
+        Log.Finished = true;
+        return true;
+    }
+
+  private:
+    TLog& Log;
+    std::chrono::milliseconds Delay;
+    int64_t FailAt;
+};
+
+// The engine host of the programs, reduced to what recording needs: the
+// redraw, then the recording. It keeps its own copy of the picture after
+// every redraw.
+class TRecordingHost final : public EngineHost
+{
+  public:
+    TRecordingHost(DrawnScene& scene, TFieldRecording& recording)
+        : Scene(scene), Recording(recording)
+    {
+    }
+    void RedrawField() override
+    {
+        Scene.Renderer.RedrawField();
+        Redrawn.push_back(Scene.Field);
+        Recording.AfterRedraw(*Scene.State, Scene.Field);
+    }
+    void ShowCycleCount(int32_t) override {}
+    void PumpEvents() override {}
+    void Beep() override {}
+    double Now() override { return 0; }
+
+    std::vector<TRaster> Redrawn;
+
+  private:
+    DrawnScene& Scene;
+    TFieldRecording& Recording;
+};
+
+bool SamePixels(const TRaster& a, const TRaster& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + static_cast<std::size_t>(a.Stride()) * a.Height(),
+                      b.Data());
+}
+
+struct TScheduleCase
+{
+    int64_t RedrawsPerFrame;
+    int64_t DelayMs; // the encoder's time per frame
+};
+
+class FieldRecordingFrames : public ::testing::TestWithParam<TScheduleCase>
+{
+};
+
+// Frames are exact copies of the field picture after the redraws they
+// belong to, in order, none lost: also when the encoder is slower than the
+// run and the queue fills up.
+TEST_P(FieldRecordingFrames, AreTheFieldPictureAfterTheirRedraw)
+{
+    const TScheduleCase c = GetParam();
+    DrawnScene scene(KindPositron, 3, 20000, 500);
+    TFieldRecording recording;
+    TCapturingEncoder::TLog log;
+    recording.StartVideo(
+        std::make_unique<TCapturingEncoder>(log, std::chrono::milliseconds(c.DelayMs)),
+        c.RedrawsPerFrame, scene.Field);
+    std::vector<TRaster> expected{scene.Field};
+
+    TRecordingHost host(scene, recording);
+    const std::atomic<bool> noStop{false};
+    RunCycles(*scene.State, host, 250, noStop);
+    std::string error;
+    ASSERT_TRUE(recording.FinishVideo(error)) << error;
+
+    ASSERT_EQ(host.Redrawn.size(), 25u);
+    for (std::size_t i = 0; i < host.Redrawn.size(); ++i)
+        if ((i + 1) % static_cast<std::size_t>(c.RedrawsPerFrame) == 0)
+            expected.push_back(host.Redrawn[i]);
+    EXPECT_TRUE(log.Finished);
+    ASSERT_EQ(log.Frames.size(), expected.size());
+    EXPECT_EQ(recording.VideoFrames(), static_cast<int64_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(SamePixels(log.Frames[i], expected[i])) << "frame " << i;
+    // The run moved the points: the frames differ from each other.
+    EXPECT_FALSE(SamePixels(log.Frames.front(), log.Frames.back()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, FieldRecordingFrames,
+                         ::testing::Values(TScheduleCase{1, 0}, TScheduleCase{3, 0},
+                                           TScheduleCase{1, 15}));
+
+// An encoder that fails stops taking frames; the run goes on without waiting
+// for it, and the failure is reported when the video is finished.
+TEST(FieldRecording, AFailingEncoderIsReportedAndDoesNotHoldUpTheRun)
+{
+    DrawnScene scene(KindPositron, 3, 2000, 0);
+    TFieldRecording recording;
+    TCapturingEncoder::TLog log;
+    recording.StartVideo(std::make_unique<TCapturingEncoder>(log, std::chrono::milliseconds(0), 3),
+                         1, scene.Field);
+    TRecordingHost host(scene, recording);
+    const std::atomic<bool> noStop{false};
+    RunCycles(*scene.State, host, 500, noStop);
+
+    std::string error;
+    EXPECT_FALSE(recording.FinishVideo(error));
+    EXPECT_EQ(error, "refused");
+    EXPECT_EQ(recording.VideoFrames(), 3);
+    EXPECT_FALSE(log.Finished);
+    EXPECT_FALSE(recording.RecordingVideo());
+}
+
+// The density map follows the redraws: one sample each, every tenth cycle.
+TEST(FieldRecording, SamplesTheDensityMapAtEveryRedraw)
+{
+    DrawnScene scene(KindProton, 3, 3000, 0);
+    TFieldRecording recording;
+    recording.StartDensity(100);
+    TRecordingHost host(scene, recording);
+    const std::atomic<bool> noStop{false};
+    RunCycles(*scene.State, host, 101, noStop);
+
+    ASSERT_NE(recording.Density(), nullptr);
+    EXPECT_EQ(recording.Density()->Samples(), 10);
+    uint64_t total = 0;
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 100; ++column)
+            total += recording.Density()->Count(column, row);
+    EXPECT_EQ(total, 10u * 3000u);
+    EXPECT_FALSE(recording.RecordingVideo());
+    EXPECT_EQ(recording.VideoFrames(), std::nullopt);
+}
+
+} // namespace
+} // namespace orlith::test

@@ -1,0 +1,126 @@
+#include "video_probe.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <memory>
+
+namespace orlith::test
+{
+namespace
+{
+
+struct TInput
+{
+    AVFormatContext* Format = nullptr;
+    int Stream = -1;
+    ~TInput() { avformat_close_input(&Format); }
+};
+
+bool OpenInput(TInput& input, const std::filesystem::path& file)
+{
+    if (avformat_open_input(&input.Format, file.c_str(), nullptr, nullptr) < 0)
+        return false;
+    if (avformat_find_stream_info(input.Format, nullptr) < 0)
+        return false;
+    input.Stream = av_find_best_stream(input.Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    return input.Stream >= 0;
+}
+
+} // namespace
+
+std::optional<TVideoProbe> ProbeVideo(const std::filesystem::path& file)
+{
+    TInput input;
+    if (!OpenInput(input, file))
+        return std::nullopt;
+    const AVStream* stream = input.Format->streams[input.Stream];
+    TVideoProbe probe;
+    probe.Container = input.Format->iformat->name;
+    probe.Codec = avcodec_get_name(stream->codecpar->codec_id);
+    const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(stream->codecpar->format));
+    probe.PixelFormat = format != nullptr ? format : "";
+    probe.Width = stream->codecpar->width;
+    probe.Height = stream->codecpar->height;
+    probe.FramesPerSecond = av_q2d(stream->r_frame_rate);
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(input.Format, packet) >= 0)
+    {
+        if (packet->stream_index == input.Stream)
+            ++probe.Packets;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    return probe;
+}
+
+std::optional<TRaster> DecodeVideoFrame(const std::filesystem::path& file, int64_t index)
+{
+    TInput input;
+    if (!OpenInput(input, file))
+        return std::nullopt;
+    const AVCodecParameters* parameters = input.Format->streams[input.Stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (codec == nullptr)
+        return std::nullopt;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (avcodec_parameters_to_context(decoder.get(), parameters) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return std::nullopt;
+
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
+                                                          [](AVPacket* p) { av_packet_free(&p); });
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
+    int64_t decoded = 0;
+    const auto take = [&]() -> std::optional<TRaster>
+    {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
+        {
+            if (decoded++ != index)
+                continue;
+            // swscale writes whole vectors, so it gets a padded picture of
+            // FFmpeg's own, copied row by row into the raster.
+            std::unique_ptr<AVFrame, void (*)(AVFrame*)> rgb(
+                av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+            rgb->format = AV_PIX_FMT_RGB24;
+            rgb->width = frame->width;
+            rgb->height = frame->height;
+            if (av_frame_get_buffer(rgb.get(), 0) < 0)
+                return std::nullopt;
+            SwsContext* convert = sws_getContext(
+                frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                nullptr);
+            sws_scale(convert, frame->data, frame->linesize, 0, frame->height, rgb->data,
+                      rgb->linesize);
+            sws_freeContext(convert);
+            TRaster picture(frame->width, frame->height);
+            for (int row = 0; row < frame->height; ++row)
+                std::memcpy(picture.Data() + static_cast<std::size_t>(row) * picture.Stride(),
+                            rgb->data[0] + static_cast<std::size_t>(row) * rgb->linesize[0],
+                            static_cast<std::size_t>(picture.Stride()));
+            return picture;
+        }
+        return std::nullopt;
+    };
+    while (av_read_frame(input.Format, packet.get()) >= 0)
+    {
+        if (packet->stream_index == input.Stream)
+            avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (auto picture = take())
+            return picture;
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    return take();
+}
+
+} // namespace orlith::test
