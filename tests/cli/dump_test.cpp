@@ -137,20 +137,27 @@ TEST_F(CliDump, TimeSeriesHasARowEveryKCyclesAndOneAtTheEnd)
     const std::vector<std::string> lines = Lines(FileText("series.csv"));
 
     ASSERT_EQ(lines.size(), 1u + 42u + 1u);
-    EXPECT_EQ(lines[0], "cycle,collisions,interval_collisions,seconds,cycles_per_second");
+    EXPECT_EQ(lines[0],
+              "cycle,collisions,interval_collisions,seconds,cycles_per_second,collisions_per_cycle");
+    int64_t previousCycle = 0;
     int64_t collisions = 0;
     int64_t intervalSum = 0;
     double seconds = 0;
     for (std::size_t row = 1; row < lines.size(); ++row)
     {
         const std::vector<std::string> fields = Fields(lines[row]);
-        ASSERT_EQ(fields.size(), 5u) << lines[row];
+        ASSERT_EQ(fields.size(), 6u) << lines[row];
         const int64_t cycle = row < lines.size() - 1 ? static_cast<int64_t>(row) * 7 : 300;
         EXPECT_EQ(fields[0], std::to_string(cycle));
         const int64_t total = std::stoll(fields[1]);
         EXPECT_EQ(std::stoll(fields[2]), total - collisions) << lines[row];
         EXPECT_GE(ReadDouble(fields[3]), seconds);
         EXPECT_GE(ReadDouble(fields[4]), 0.0);
+        EXPECT_NEAR(ReadDouble(fields[5]),
+                    static_cast<double>(total - collisions) / static_cast<double>(cycle - previousCycle),
+                    0.0005)
+            << lines[row];
+        previousCycle = cycle;
         intervalSum += std::stoll(fields[2]);
         collisions = total;
         seconds = ReadDouble(fields[3]);

@@ -89,22 +89,6 @@ TEST_F(CliRecording, DensityCountsEveryGranuleAtEverySample)
     EXPECT_EQ(channels, 3);
 }
 
-TEST_F(CliRecording, TimeSeriesGivesTheCollisionsPerCycle)
-{
-    RunJson({"--particle", "proton", "--cycles", "300", "--seed", "2", "--every", "100", "--csv",
-             File("series.csv").string()});
-    const std::vector<std::string> lines = Lines(FileText("series.csv"));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0],
-              "cycle,collisions,interval_collisions,seconds,cycles_per_second,collisions_per_cycle");
-    for (std::size_t i = 1; i < lines.size(); ++i)
-    {
-        const std::vector<std::string> fields = Fields(lines[i]);
-        ASSERT_EQ(fields.size(), 6u);
-        EXPECT_NEAR(std::stod(fields[5]), std::stod(fields[2]) / 100.0, 0.0005) << lines[i];
-    }
-}
-
 struct TBadOption
 {
     std::vector<std::string> Arguments;
