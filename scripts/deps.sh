@@ -5,7 +5,8 @@ ORLITH_PACKAGES=(
   cmake g++ make pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libstb-dev libhwy-dev
   zlib1g-dev libopenmpi-dev openmpi-bin libboost-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib

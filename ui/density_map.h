@@ -3,7 +3,10 @@
 // Where the free granules spend their time: a square grid over the world that
 // counts, cell by cell, the free granules in use each time it is sampled. The
 // programs sample it at every field redraw, that is every tenth cycle, from
-// the pools' coordinate arrays in one plain pass, so it costs the run little.
+// the pools' coordinate arrays, so it must cost the run little: the cells of
+// a sample are computed in blocks (vector code), and the counts are kept in
+// 16 bits, carried into a wide count only when they wrap, so that the cells
+// that every granule touches at random stay in the processor's cache.
 //
 // Row 0 is the top of the world (the largest Y) and column 0 its left edge, as
 // in the field picture.
@@ -33,8 +36,9 @@ class TDensityMap
     // The count of the cell in `row` (from the top) and `column`.
     uint64_t Count(int32_t column, int32_t row) const
     {
-        return Cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(GridSize) +
-                     static_cast<std::size_t>(column)];
+        const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(GridSize) +
+                                 static_cast<std::size_t>(column);
+        return Carried[cell] + Low[cell];
     }
     uint64_t MaximumCount() const;
 
@@ -47,7 +51,10 @@ class TDensityMap
   private:
     int32_t GridSize;
     int64_t SampleCount = 0;
-    std::vector<uint64_t> Cells;
+    // Low 16 bits of each count, and one more cell that takes the granules
+    // outside the world; what wrapped over, in multiples of 65536.
+    std::vector<uint16_t> Low;
+    std::vector<uint64_t> Carried;
 };
 
 } // namespace orlith

@@ -97,5 +97,21 @@ TEST(DensityMap, AddsUpTheGranulesInUseOverTheSamples)
     EXPECT_EQ(map.MaximumCount(), 0u);
 }
 
+// Counts grow past what 16 bits hold: 1500 granules in one cell, sampled 50
+// times, make 75000.
+TEST(DensityMap, CountsBeyondSixteenBits)
+{
+    auto state = BodiesOnly(KindProton);
+    state->FreeCount = 1500;
+    for (int32_t i = 0; i < state->FreeCount; ++i)
+        state->GranulePool[static_cast<std::size_t>(i)] = PointAt(0.55, 0.55, 0);
+    TDensityMap map(100);
+    for (int i = 0; i < 50; ++i)
+        map.Sample(*state);
+    EXPECT_EQ(map.Count(5, 94), 75000u);
+    EXPECT_EQ(map.MaximumCount(), 75000u);
+    EXPECT_EQ(map.Count(6, 94), 0u);
+}
+
 } // namespace
 } // namespace orlith::test
