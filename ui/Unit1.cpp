@@ -13,11 +13,14 @@
 #include "ui/edit_fields.h"
 #include "ui/elapsed_time.h"
 #include "ui/label_control.h"
+#include "ui/density_picture.h"
 #include "ui/picture_control.h"
 #include "ui/picture_files.h"
 #include "ui/pictures/pictures.h"
 #include "ui/screen_fit.h"
 #include "ui/shot_file.h"
+#include "ui/statistics_window.h"
+#include "ui/video_recorder.h"
 #include "ui/web_addresses.h"
 #include "ui/window_style.h"
 
@@ -32,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -111,7 +115,12 @@ TForm1::TForm1(SimulationState& state, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The recorder finishes its video through Recording, which is destroyed
+    // before it otherwise.
+    Video.reset();
+}
 
 void TForm1::CreateControls()
 {
@@ -326,6 +335,31 @@ void TForm1::CreateFieldMenu()
         Image1->addAction(action);
     }
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    VideoDialog = new QFileDialog(this, QStringLiteral("Record video"));
+    VideoDialog->setOption(QFileDialog::DontUseNativeDialog);
+    VideoDialog->setAcceptMode(QFileDialog::AcceptSave);
+    VideoDialog->setFileMode(QFileDialog::AnyFile);
+    VideoDialog->setNameFilters(
+        {QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
+    VideoDialog->setDefaultSuffix(QStringLiteral("mp4"));
+    connect(VideoDialog, &QFileDialog::filterSelected, VideoDialog,
+            [this](const QString& filter)
+            {
+                VideoDialog->setDefaultSuffix(filter.contains(QStringLiteral("webm"))
+                                                  ? QStringLiteral("webm")
+                                                  : QStringLiteral("mp4"));
+            });
+
+    DensityDialog = new QFileDialog(this, QStringLiteral("Save density map"));
+    DensityDialog->setOption(QFileDialog::DontUseNativeDialog);
+    DensityDialog->setAcceptMode(QFileDialog::AcceptSave);
+    DensityDialog->setFileMode(QFileDialog::AnyFile);
+    DensityDialog->setNameFilter(QStringLiteral("PNG picture (*.png)"));
+    DensityDialog->setDefaultSuffix(QStringLiteral("png"));
+
+    Statistics = new TStatisticsWindow(this);
+    Video = std::make_unique<TVideoRecorder>(Recording, Image1);
 }
 
 void TForm1::FormCreate()
@@ -389,6 +423,7 @@ void TForm1::FormCreate()
 
     SetUpWindowScene();
     RedrawField();
+    StartSceneRecords();
 }
 
 QMargins TForm1::DesktopFrame() const
@@ -504,6 +539,14 @@ void TForm1::ShowPendingChanges()
     }
 }
 
+void TForm1::StartSceneRecords()
+{
+    Recording.StartDensity(TDensityMap::DefaultSize);
+    Statistics->Clear();
+    StatisticsClock.start();
+    StatisticsCollisions = State.CollisionCount;
+}
+
 TSettings TForm1::CurrentSettings() const
 {
     return TSettings{.Free = Edit7->text().toStdString(),
@@ -549,23 +592,27 @@ void TForm1::Button2Click()
 {
     State.Running = false;
     ShowRunState();
+    StopRecording();
 }
 
 void TForm1::Button4Click()
 {
     State.Running = false;
     ShowRunState();
+    StopRecording();
     for (int i = 0; i < ResetPumps; ++i)
         PumpEvents();
     SetUpWindowScene();
     Renderer->ClearField();
     RedrawField();
+    StartSceneRecords();
 }
 
 void TForm1::Button3Click()
 {
     State.Running = false;
     ShowRunState();
+    StopRecording();
     PumpEvents();
     std::this_thread::sleep_for(ExitPause);
     // A settings file that cannot be written is passed over: the program ends
@@ -684,6 +731,7 @@ bool TForm1::LoadStateFrom(const QString& path)
     // A run that is going on ends when the pump it is waiting in returns,
     // and touches nothing of the loaded state.
     State.Running = false;
+    StopRecording();
     RestoreRunState(*saved, State);
     RandomSeed = saved->Seed;
     Image1->Picture() = std::move(saved->Field);
@@ -703,7 +751,83 @@ bool TForm1::LoadStateFrom(const QString& path)
     NoteBuiltScene();
     ShowRunState();
     ShowField(true);
+    StartSceneRecords();
     return true;
+}
+
+void TForm1::RecordVideoClick()
+{
+    if (Video->Recording())
+    {
+        StopRecording();
+        return;
+    }
+    VideoDialog->setDirectory(FromPath(State.DataFolder));
+    if (VideoDialog->exec() == QDialog::Accepted && !VideoDialog->selectedFiles().isEmpty())
+        StartRecording(VideoDialog->selectedFiles().constFirst());
+}
+
+QString TForm1::RecordVideoCaption() const
+{
+    return Video->Recording() ? QStringLiteral("Stop recording")
+                              : QStringLiteral("Record video...");
+}
+
+bool TForm1::StartRecording(const QString& file)
+{
+    QString error;
+    if (Video->Start(file, Image1->Picture(), error))
+        return true;
+    ShowSaveFailure(QStringLiteral("The video could not be recorded"), file, error);
+    return false;
+}
+
+bool TForm1::StopRecording()
+{
+    QString error;
+    if (Video->Stop(error))
+        return true;
+    ShowSaveFailure(QStringLiteral("The video could not be saved"), Video->FileName(), error);
+    return false;
+}
+
+void TForm1::DensityMapClick()
+{
+    DensityDialog->setDirectory(FromPath(State.DataFolder));
+    if (DensityDialog->exec() == QDialog::Accepted && !DensityDialog->selectedFiles().isEmpty())
+        SaveDensityMap(DensityDialog->selectedFiles().constFirst());
+}
+
+bool TForm1::SaveDensityMap(const QString& file)
+{
+    if (Recording.Density() == nullptr)
+        return false;
+    const std::vector<uint8_t> bytes = EncodePng(DrawDensityPicture(*Recording.Density(), State));
+    QSaveFile output(file);
+    const bool saved =
+        !bytes.empty() && output.open(QIODevice::WriteOnly) &&
+        output.write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        output.commit();
+    if (!saved)
+        ShowSaveFailure(QStringLiteral("The density map could not be saved"), file,
+                        bytes.empty() ? QStringLiteral("the picture could not be encoded")
+                                      : output.errorString());
+    return saved;
+}
+
+void TForm1::StatisticsClick()
+{
+    Statistics->show();
+    Statistics->raise();
+    Statistics->activateWindow();
+}
+
+void TForm1::ShowSaveFailure(const QString& what, const QString& file, const QString& error)
+{
+    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                          QStringLiteral("%1 as \"%2\": %3.")
+                              .arg(what, QDir::toNativeSeparators(file), error));
 }
 
 void TForm1::SpeedButton6Click()
@@ -769,6 +893,11 @@ void TForm1::Timer1Timer()
         return;
     Edit4->setText(ToQString(IntToText(State.CollisionCount)));
     Edit3->setText(ToQString(IntToText(int64_t{State.CycleCount} - State.LastCycleCount)));
+    // The plots take the figures of Speed and Collisions.
+    Statistics->AddSample(static_cast<double>(StatisticsClock.elapsed()) / 1000.0,
+                          int64_t{State.CycleCount} - State.LastCycleCount,
+                          State.CollisionCount - StatisticsCollisions);
+    StatisticsCollisions = State.CollisionCount;
     State.LastCycleCount = State.CycleCount;
     State.ElapsedSeconds = ElapsedSeconds(State.StartTime, Now());
     Edit10->setText(ToQString(ElapsedTimeText(State.ElapsedSeconds)));
@@ -884,6 +1013,7 @@ void TForm1::RedrawField()
     // The raster is redrawn every tenth cycle, as the results require; during
     // a run the screen is painted no more often than it refreshes.
     Renderer->RedrawField();
+    Recording.AfterRedraw(State, Image1->Picture());
     ShowField(!State.Running);
 }
 

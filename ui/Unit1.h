@@ -20,6 +20,7 @@
 #include "store/settings.h"
 #include "ui/field_renderer.h"
 #include "ui/scaled_layout.h"
+#include "video/field_recording.h"
 
 #include <QElapsedTimer>
 #include <QMargins>
@@ -41,6 +42,8 @@ class TCorrectionNotes;
 class TEditFields;
 class TImage;
 class TLabel;
+class TStatisticsWindow;
+class TVideoRecorder;
 
 class TForm1 final : public QWidget, private EngineHost
 {
@@ -83,6 +86,19 @@ class TForm1 final : public QWidget, private EngineHost
     // message box and return false then.
     bool SaveStateTo(const QString& path);
     bool LoadStateFrom(const QString& path);
+
+    // Commands of the field's context menu.
+    void RecordVideoClick(); // "Record video..." or, while recording, "Stop recording"
+    void DensityMapClick();  // "Density map...": saves the map of the run so far
+    void StatisticsClick();  // "Statistics...": shows the live plots
+    // The text of the recording command now.
+    QString RecordVideoCaption() const;
+
+    // What the commands do once a file is chosen. A failure is shown in a
+    // message box; the result tells whether it worked.
+    bool StartRecording(const QString& file);
+    bool StopRecording();
+    bool SaveDensityMap(const QString& file);
 
     // Shows the ticked mark in the choice picture of the chosen particle and
     // the empty mark in the others.
@@ -146,6 +162,10 @@ class TForm1 final : public QWidget, private EngineHost
 
     QTimer* Timer1;
     QFileDialog* SaveDialog1;
+    QFileDialog* VideoDialog;   // chooses the file of a video
+    QFileDialog* DensityDialog; // chooses the file of a density map
+    TStatisticsWindow* Statistics;
+    std::unique_ptr<TVideoRecorder> Video;
 
     // Opens a web address with the desktop's handler; false when it could
     // not. The window then shows the address for the user to copy.
@@ -196,6 +216,9 @@ class TForm1 final : public QWidget, private EngineHost
     // Asks for the field to be painted, at most once per refresh of the
     // screen; `now` paints at the next chance whatever the time.
     void ShowField(bool now);
+    // A new scene: the density map and the statistics start again.
+    void StartSceneRecords();
+    void ShowSaveFailure(const QString& what, const QString& file, const QString& error);
 
     // EngineHost.
     void RedrawField() override;
@@ -220,6 +243,11 @@ class TForm1 final : public QWidget, private EngineHost
     QMargins FittedFrame;  // the frame the current fit was made for
     bool ScreenWatched = false;
     bool SceneBuilt = false;
+    // What the redraws record: the density map, always, and a video while
+    // one is recorded.
+    TFieldRecording Recording;
+    QElapsedTimer StatisticsClock;
+    int64_t StatisticsCollisions = 0; // CollisionCount at the previous sample
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
     // was not shown yet.

@@ -1,0 +1,61 @@
+#pragma once
+
+// The window's video recording: the chosen file written through a QSaveFile
+// (a temporary file beside it, renamed over it only once the video is
+// complete), the encoder started on the field picture as it is now, and a
+// small red mark in the field's top-right corner while it records. The mark
+// is a widget over the field, so it is neither in the raster nor in a Shot
+// picture. The frames themselves come from the field redraws, through the
+// window's TFieldRecording.
+
+#include "ui/raster.h"
+#include "video/field_recording.h"
+
+#include <QString>
+#include <memory>
+
+class QSaveFile;
+class QWidget;
+
+namespace orlith
+{
+
+class TQtFileSink;
+
+class TVideoRecorder
+{
+  public:
+    // `recording` and `field` (the widget that shows the field) must outlive
+    // the recorder.
+    TVideoRecorder(TFieldRecording& recording, QWidget* field);
+    ~TVideoRecorder();
+
+    TVideoRecorder(const TVideoRecorder&) = delete;
+    TVideoRecorder& operator=(const TVideoRecorder&) = delete;
+
+    // Starts a video in `file` (.mp4 or .webm; another name gets .mp4 added)
+    // with `picture` as its first frame. A video being recorded is finished
+    // first. False, with `error` set, when the file or the encoder cannot be
+    // set up; nothing is left behind then.
+    bool Start(const QString& file, const TRaster& picture, QString& error);
+    // Finishes the video being recorded. False, with `error` set, when it
+    // could not be written in full; the file then keeps what it held before.
+    // True when nothing was being recorded.
+    bool Stop(QString& error);
+    bool Recording() const;
+    // The file being recorded, or else the last one.
+    const QString& FileName() const { return File; }
+    // The red mark, for tests: visible exactly while recording.
+    const QWidget* Mark() const { return RecordingMark; }
+
+  private:
+    void Discard();
+
+    TFieldRecording& FieldRecording;
+    QWidget* RecordingMark;
+    QString File;
+    std::unique_ptr<QSaveFile> Output;
+    std::unique_ptr<TQtFileSink> Sink;
+};
+
+} // namespace orlith
