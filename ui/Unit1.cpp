@@ -255,6 +255,31 @@ void TForm1::CreateControls()
             [this](const QString& filter)
             { SaveDialog1->setDefaultSuffix(ShotFilterSuffix(filter)); });
 
+    VideoDialog = new QFileDialog(this, QStringLiteral("Record video"));
+    VideoDialog->setOption(QFileDialog::DontUseNativeDialog);
+    VideoDialog->setAcceptMode(QFileDialog::AcceptSave);
+    VideoDialog->setFileMode(QFileDialog::AnyFile);
+    VideoDialog->setNameFilters(
+        {QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
+    VideoDialog->setDefaultSuffix(QStringLiteral("mp4"));
+    connect(VideoDialog, &QFileDialog::filterSelected, VideoDialog,
+            [this](const QString& filter)
+            {
+                VideoDialog->setDefaultSuffix(filter.contains(QStringLiteral("webm"))
+                                                  ? QStringLiteral("webm")
+                                                  : QStringLiteral("mp4"));
+            });
+
+    DensityDialog = new QFileDialog(this, QStringLiteral("Save density map"));
+    DensityDialog->setOption(QFileDialog::DontUseNativeDialog);
+    DensityDialog->setAcceptMode(QFileDialog::AcceptSave);
+    DensityDialog->setFileMode(QFileDialog::AnyFile);
+    DensityDialog->setNameFilter(QStringLiteral("PNG picture (*.png)"));
+    DensityDialog->setDefaultSuffix(QStringLiteral("png"));
+
+    Statistics = new TStatisticsWindow(this);
+    Video = std::make_unique<TVideoRecorder>(Recording, Image1);
+
     // Names for screen readers: the marks and their labels say which
     // particle they choose, the fields what they hold.
     const std::pair<QWidget*, QWidget*> particles[] = {
@@ -327,39 +352,20 @@ void TForm1::CreateFieldMenu()
         {QStringLiteral("Save picture as..."), &TForm1::SpeedButton5Click},
         {QStringLiteral("Save state..."), &TForm1::SaveStateClick},
         {QStringLiteral("Load state..."), &TForm1::LoadStateClick},
+        {RecordVideoCaption(), &TForm1::RecordVideoClick},
+        {QStringLiteral("Density map..."), &TForm1::DensityMapClick},
+        {QStringLiteral("Statistics..."), &TForm1::StatisticsClick},
     };
     for (const auto& [text, handler] : entries)
     {
         auto* action = new QAction(text, Image1);
         connect(action, &QAction::triggered, this, handler);
         Image1->addAction(action);
+        if (handler == &TForm1::RecordVideoClick)
+            RecordAction = action;
     }
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    VideoDialog = new QFileDialog(this, QStringLiteral("Record video"));
-    VideoDialog->setOption(QFileDialog::DontUseNativeDialog);
-    VideoDialog->setAcceptMode(QFileDialog::AcceptSave);
-    VideoDialog->setFileMode(QFileDialog::AnyFile);
-    VideoDialog->setNameFilters(
-        {QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
-    VideoDialog->setDefaultSuffix(QStringLiteral("mp4"));
-    connect(VideoDialog, &QFileDialog::filterSelected, VideoDialog,
-            [this](const QString& filter)
-            {
-                VideoDialog->setDefaultSuffix(filter.contains(QStringLiteral("webm"))
-                                                  ? QStringLiteral("webm")
-                                                  : QStringLiteral("mp4"));
-            });
-
-    DensityDialog = new QFileDialog(this, QStringLiteral("Save density map"));
-    DensityDialog->setOption(QFileDialog::DontUseNativeDialog);
-    DensityDialog->setAcceptMode(QFileDialog::AcceptSave);
-    DensityDialog->setFileMode(QFileDialog::AnyFile);
-    DensityDialog->setNameFilter(QStringLiteral("PNG picture (*.png)"));
-    DensityDialog->setDefaultSuffix(QStringLiteral("png"));
-
-    Statistics = new TStatisticsWindow(this);
-    Video = std::make_unique<TVideoRecorder>(Recording, Image1);
 }
 
 void TForm1::FormCreate()
@@ -776,19 +782,21 @@ QString TForm1::RecordVideoCaption() const
 bool TForm1::StartRecording(const QString& file)
 {
     QString error;
-    if (Video->Start(file, Image1->Picture(), error))
-        return true;
-    ShowSaveFailure(QStringLiteral("The video could not be recorded"), file, error);
-    return false;
+    const bool started = Video->Start(file, Image1->Picture(), error);
+    RecordAction->setText(RecordVideoCaption());
+    if (!started)
+        ShowSaveFailure(QStringLiteral("The video could not be recorded"), file, error);
+    return started;
 }
 
 bool TForm1::StopRecording()
 {
     QString error;
-    if (Video->Stop(error))
-        return true;
-    ShowSaveFailure(QStringLiteral("The video could not be saved"), Video->FileName(), error);
-    return false;
+    const bool finished = Video->Stop(error);
+    RecordAction->setText(RecordVideoCaption());
+    if (!finished)
+        ShowSaveFailure(QStringLiteral("The video could not be saved"), Video->FileName(), error);
+    return finished;
 }
 
 void TForm1::DensityMapClick()

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QFileDialog;
 class QLineEdit;
 class QTimer;
@@ -165,6 +166,7 @@ class TForm1 final : public QWidget, private EngineHost
     QFileDialog* VideoDialog;   // chooses the file of a video
     QFileDialog* DensityDialog; // chooses the file of a density map
     TStatisticsWindow* Statistics;
+    QAction* RecordAction; // the field menu's "Record video..." or "Stop recording"
     std::unique_ptr<TVideoRecorder> Video;
 
     // Opens a web address with the desktop's handler; false when it could

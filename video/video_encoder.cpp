@@ -274,6 +274,11 @@ bool TVideoEncoder::Drain(std::string& error)
             error = "a frame could not be encoded: " + FfmpegText(status);
             return false;
         }
+        // Every frame shows for one frame's time. Without a duration the MP4
+        // writer ends the track's edit list at the start of the last frame,
+        // and players drop that frame.
+        if (c.Packet->duration == 0)
+            c.Packet->duration = 1;
         av_packet_rescale_ts(c.Packet, c.Codec->time_base, c.Stream->time_base);
         c.Packet->stream_index = c.Stream->index;
         status = av_interleaved_write_frame(c.Format, c.Packet);

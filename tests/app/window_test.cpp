@@ -8,7 +8,12 @@
 #include "sim/text.h"
 #include "ui/Unit1.h"
 #include "ui/address_message.h"
+#include "tests/video/video_probe.h"
 #include "ui/application_icon.h"
+#include "ui/density_picture.h"
+#include "ui/statistics_window.h"
+#include "ui/video_recorder.h"
+#include "ui/viridis.h"
 #include "ui/elapsed_time.h"
 #include "ui/field_renderer.h"
 #include "ui/label_control.h"
@@ -337,6 +342,10 @@ class TWindowTest : public QObject
     void loadedStateContinuesTheRun();
     void badStateFileChangesNothing();
     void stateThatCannotBeSavedIsReported();
+    void fieldMenuRecordsVideo();
+    void resetFinishesRecording();
+    void fieldMenuSavesDensityMapOfTheSceneSoFar();
+    void fieldMenuShowsLiveStatistics();
 
   private:
     QString SettingsPath() const
@@ -1617,8 +1626,15 @@ void TWindowTest::fieldMenuSavesPicture()
     TForm1& form = *window.Form;
     QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> entries = form.Image1->actions();
-    QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries.first()->text(), QStringLiteral("Save picture as..."));
+    QStringList texts;
+    for (const QAction* entry : entries)
+        texts << entry->text();
+    QCOMPARE(texts, QStringList({QStringLiteral("Save picture as..."),
+                                 QStringLiteral("Save state..."),
+                                 QStringLiteral("Load state..."),
+                                 QStringLiteral("Record video..."),
+                                 QStringLiteral("Density map..."),
+                                 QStringLiteral("Statistics...")}));
     Answer<QFileDialog>(&form,
                         [](QFileDialog* dialog)
                         {
@@ -1777,6 +1793,187 @@ void TWindowTest::stateThatCannotBeSavedIsReported()
                  message.contains(QStringLiteral("No such file or directory")),
              qPrintable(message));
     QVERIFY(!QFile::exists(file));
+}
+
+// Redraws of the engine in a run from a new scene to `cycles` cycles: after
+// cycles 2, 12, 22, ...
+int64_t RedrawsUpTo(int32_t cycles)
+{
+    return cycles >= 2 ? (cycles + 8) / 10 : 0;
+}
+
+void TWindowTest::fieldMenuRecordsVideo()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    QAction* record = MenuEntry(form, QStringLiteral("Record video..."));
+    QVERIFY(record != nullptr);
+    QVERIFY(!form.Video->Mark()->isVisible());
+
+    Answer<QFileDialog>(&form,
+                        [](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(QStringLiteral("run"));
+                            Confirm(dialog);
+                        });
+    record->trigger();
+    QCOMPARE(record->text(), QStringLiteral("Stop recording"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The mark is drawn over the field's top-right corner, not into it.
+    const QWidget* mark = form.Video->Mark();
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->parentWidget(), static_cast<QWidget*>(form.Image1));
+    QVERIFY(mark->geometry().right() < form.Image1->width());
+    QVERIFY(mark->geometry().left() > form.Image1->width() / 2);
+    QVERIFY(mark->geometry().bottom() < form.Image1->height() / 2);
+    const QPoint centre = mark->geometry().center();
+    const QColor shown = form.Image1->grab().toImage().pixelColor(centre);
+    QVERIFY2(shown.red() > 150 && shown.green() < 80, qPrintable(shown.name()));
+    const TRaster& field = window.Field();
+    const int fieldX = centre.x() * field.Width() / form.Image1->width();
+    const int fieldY = centre.y() * field.Height() / form.Image1->height();
+    QCOMPARE(field.Pixel(fieldX, fieldY), ColorBlack);
+
+    StopAfter(window, 55);
+    QVERIFY(RunWithWatchdog(window));
+    // Stop ends the recording and finishes the file.
+    QCOMPARE(record->text(), QStringLiteral("Record video..."));
+    QVERIFY(!mark->isVisible());
+    const QString file = window.DataFolder() + QStringLiteral("run.mp4");
+    const std::optional<test::TVideoProbe> probe = test::ProbeVideo(file.toStdString());
+    QVERIFY(probe.has_value());
+    QCOMPARE(probe->Codec, std::string("h264"));
+    QCOMPARE(probe->Width, 1000);
+    QCOMPARE(probe->Height, 1000);
+    QCOMPARE(probe->Packets, 1 + RedrawsUpTo(window.State->CycleCount));
+    QCOMPARE(probe->Frames, probe->Packets);
+}
+
+void TWindowTest::resetFinishesRecording()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    const QString file = window.DataFolder() + QStringLiteral("reset.webm");
+    QVERIFY(form.StartRecording(file));
+    QCOMPARE(form.RecordVideoCaption(), QStringLiteral("Stop recording"));
+    StopAfter(window, 25);
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(!form.Video->Recording());
+
+    // A second recording, ended by Reset.
+    QVERIFY(form.StartRecording(file));
+    When(&form, [&] { return window.State->CycleCount >= 50; },
+         [&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(!form.Video->Recording());
+    QCOMPARE(MenuEntry(form, QStringLiteral("Record video..."))->text(),
+             QStringLiteral("Record video..."));
+    const std::optional<test::TVideoProbe> probe = test::ProbeVideo(file.toStdString());
+    QVERIFY(probe.has_value());
+    QCOMPARE(probe->Codec, std::string("vp9"));
+    QVERIFY(probe->Packets >= 2);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(window.DataFolder()).entryList({QStringLiteral("reset*")}, QDir::Files),
+             QStringList{QStringLiteral("reset.webm")});
+}
+
+void TWindowTest::fieldMenuSavesDensityMapOfTheSceneSoFar()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    StopAfter(window, 200);
+    QVERIFY(RunWithWatchdog(window));
+
+    Answer<QFileDialog>(&form,
+                        [](QFileDialog* dialog)
+                        {
+                            dialog->selectFile(QStringLiteral("map"));
+                            Confirm(dialog);
+                        });
+    QAction* entry = MenuEntry(form, QStringLiteral("Density map..."));
+    QVERIFY(entry != nullptr);
+    entry->trigger();
+    const QImage map(window.DataFolder() + QStringLiteral("map.png"));
+    QCOMPARE(map.size(), QSize(500 + DensityScaleWidth, 500));
+    // The top of the colour bar is the brightest colour of the scale.
+    const TColorBarPlace bar = ColorBarPlace(500);
+    QCOMPARE(map.pixelColor(bar.Left, bar.Top), QColor(Viridis(1).R, Viridis(1).G, Viridis(1).B));
+
+    // After Reset the map starts again: every cell shows the colour of 0.
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    QVERIFY(form.SaveDensityMap(window.DataFolder() + QStringLiteral("empty.png")));
+    const QImage empty(window.DataFolder() + QStringLiteral("empty.png"));
+    QCOMPARE(empty.pixelColor(20, 20), QColor(Viridis(0).R, Viridis(0).G, Viridis(0).B));
+    QVERIFY(map.pixelColor(20, 20) != empty.pixelColor(20, 20));
+}
+
+void TWindowTest::fieldMenuShowsLiveStatistics()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.ch4MouseUp();
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    QAction* entry = MenuEntry(form, QStringLiteral("Statistics..."));
+    QVERIFY(entry != nullptr);
+    entry->trigger();
+    QVERIFY(form.Statistics->isVisible());
+    QCOMPARE(form.Statistics->SampleCount(), 0);
+
+    // Three ticks of the statistics timer during a run, the window closed
+    // after the first: it keeps sampling and shows every sample when opened
+    // again.
+    int ticks = 0;
+    When(&form, [&] { return window.State->CycleCount >= 100; },
+         [&]
+         {
+             form.Timer1Timer();
+             ++ticks;
+             form.Statistics->close();
+             When(&form, [&] { return window.State->CycleCount >= 200; },
+                  [&]
+                  {
+                      form.Timer1Timer();
+                      ++ticks;
+                      When(&form, [&] { return window.State->CycleCount >= 300; },
+                           [&]
+                           {
+                               form.Timer1Timer();
+                               ++ticks;
+                               QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                           });
+                  });
+         });
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(ticks, 3);
+    QVERIFY(!form.Statistics->isVisible());
+    entry->trigger();
+    QVERIFY(form.Statistics->isVisible());
+    QCOMPARE(form.Statistics->SampleCount(), 3);
+    // The proton scene collides a few times per cycle: the figures are those
+    // of the Collisions field over the cycles of the Speed field.
+    const double perCycle = form.Statistics->MeanCollisionsPerCycle();
+    QVERIFY2(perCycle > 0.5 && perCycle < 50, qPrintable(QString::number(perCycle)));
+    QVERIFY(form.Statistics->MeanCyclesPerSecond() > 0);
+    QVERIFY(form.Statistics->Means->text().contains(QString::number(perCycle, 'f', 3)));
+
+    QString error;
+    const QString png = window.DataFolder() + QStringLiteral("plot.png");
+    const QString svg = window.DataFolder() + QStringLiteral("plot.svg");
+    QVERIFY2(form.Statistics->SavePlot(png, error), qPrintable(error));
+    QVERIFY2(form.Statistics->SavePlot(svg, error), qPrintable(error));
+    QVERIFY(!QImage(png).isNull());
+    const QByteArray drawing = ReadFile(svg);
+    QVERIFY(drawing.contains("<svg"));
+    QVERIFY(drawing.contains("Collisions per cycle"));
+    QVERIFY(!form.Statistics->SavePlot(window.DataFolder() + QStringLiteral("missing/plot.png"),
+                                       error));
+    QVERIFY(!error.isEmpty());
+
+    // A new scene starts a new story.
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    QCOMPARE(form.Statistics->SampleCount(), 0);
 }
 
 // The offscreen platform with one screen, by default one that holds the

@@ -33,6 +33,7 @@ TEST_F(CliRecording, VideoHoldsTheSetupAndAFrameEveryKCycles)
         EXPECT_EQ(probe->Width, 1000);
         EXPECT_EQ(probe->Height, 1000);
         EXPECT_EQ(probe->Packets, frames);
+        EXPECT_EQ(probe->Frames, frames);
     }
 }
 
@@ -168,6 +169,7 @@ TEST_F(CliRecording, InterruptFinishesTheVideoWithTheFramesSoFar)
     const std::optional<TVideoProbe> probe = ProbeVideo(File("run.mp4"));
     ASSERT_TRUE(probe.has_value());
     EXPECT_EQ(probe->Packets, std::stoll(json->at("video_frames").Text));
+    EXPECT_EQ(probe->Frames, probe->Packets);
     EXPECT_TRUE(std::filesystem::exists(File("map.png")));
 }
 

@@ -82,6 +82,7 @@ TEST_P(VideoFormats, PlayersFindTheCodecSizeRateAndEveryFrame)
     EXPECT_EQ(probe->PixelFormat, "yuv420p");
     EXPECT_DOUBLE_EQ(probe->FramesPerSecond, 30.0);
     EXPECT_EQ(probe->Packets, static_cast<int64_t>(ProtonFrames().size()));
+    EXPECT_EQ(probe->Frames, static_cast<int64_t>(ProtonFrames().size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +100,7 @@ TEST(VideoEncoder, ADecodedFrameIsCloseToItsPicture)
     const std::filesystem::path file = temp.Get() / "run.mp4";
     Encode(file, TVideoFormat::Mp4H264, true, ProtonFrames());
 
+    // The last frame too: players drop it when the track ends too early.
     for (const int64_t index : {0, 6, 11})
     {
         const std::optional<TRaster> decoded = DecodeVideoFrame(file, index);

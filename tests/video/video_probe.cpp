@@ -49,14 +49,35 @@ std::optional<TVideoProbe> ProbeVideo(const std::filesystem::path& file)
     probe.Width = stream->codecpar->width;
     probe.Height = stream->codecpar->height;
     probe.FramesPerSecond = av_q2d(stream->r_frame_rate);
-    AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(input.Format, packet) >= 0)
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (codec == nullptr)
+        return std::nullopt;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return std::nullopt;
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
+                                                          [](AVPacket* p) { av_packet_free(&p); });
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
+    const auto receive = [&]
+    {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
+            ++probe.Frames;
+    };
+    while (av_read_frame(input.Format, packet.get()) >= 0)
     {
         if (packet->stream_index == input.Stream)
+        {
             ++probe.Packets;
-        av_packet_unref(packet);
+            avcodec_send_packet(decoder.get(), packet.get());
+            receive();
+        }
+        av_packet_unref(packet.get());
     }
-    av_packet_free(&packet);
+    avcodec_send_packet(decoder.get(), nullptr);
+    receive();
     return probe;
 }
 

@@ -23,6 +23,7 @@ struct TVideoProbe
     int Height = 0;
     double FramesPerSecond = 0;
     int64_t Packets = 0; // counted by reading the whole file
+    int64_t Frames = 0;  // decoded as a player shows them
 };
 
 // Nothing when the file cannot be opened as a video.
