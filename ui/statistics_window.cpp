@@ -147,7 +147,9 @@ void TStatisticsWindow::FitAxes()
     const double first = Samples.empty() ? 0 : Samples.front().Seconds;
     TimeAxis->setRange(first, std::max(first + MeanSeconds, LastSeconds));
     CollisionAxis->setRange(0, collisions > 0 ? collisions * 1.1 : 1);
+    CollisionAxis->applyNiceNumbers();
     SpeedAxis->setRange(0, speed > 0 ? speed * 1.1 : 1);
+    SpeedAxis->applyNiceNumbers();
 }
 
 bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
