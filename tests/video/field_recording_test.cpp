@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 namespace orlith::test
@@ -94,6 +95,11 @@ struct TScheduleCase
     int64_t RedrawsPerFrame;
     int64_t DelayMs; // the encoder's time per frame
 };
+
+void PrintTo(const TScheduleCase& c, std::ostream* out)
+{
+    *out << "every " << c.RedrawsPerFrame << " redraws, " << c.DelayMs << " ms per frame";
+}
 
 class FieldRecordingFrames : public ::testing::TestWithParam<TScheduleCase>
 {
