@@ -1906,7 +1906,13 @@ void TWindowTest::fieldMenuSavesDensityMapOfTheSceneSoFar()
     QVERIFY(form.SaveDensityMap(window.DataFolder() + QStringLiteral("empty.png")));
     const QImage empty(window.DataFolder() + QStringLiteral("empty.png"));
     QCOMPARE(empty.pixelColor(20, 20), QColor(Viridis(0).R, Viridis(0).G, Viridis(0).B));
-    QVERIFY(map.pixelColor(20, 20) != empty.pixelColor(20, 20));
+    // How many samples the run took depends on the machine's speed, so no one
+    // cell is sure to be reached: the map of the run must show some cell.
+    bool reached = false;
+    for (int y = 0; y < 500 && !reached; ++y)
+        for (int x = 0; x < 500 && !reached; ++x)
+            reached = map.pixelColor(x, y) != empty.pixelColor(x, y);
+    QVERIFY(reached);
 }
 
 void TWindowTest::fieldMenuShowsLiveStatistics()
