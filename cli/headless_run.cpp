@@ -19,15 +19,12 @@
 #include "video/field_recording.h"
 #include "video/video_encoder.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace orlith
@@ -112,41 +109,6 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
     return std::make_unique<THeadlessSimulation>(*parameters, seed);
 }
 
-// Whether the --save-state file can be written after the run, so that a long
-// run does not end in a state that cannot be saved: its folder must take a
-// new file (the temporary one), and it must not be a folder or another output.
-std::optional<int> CheckStateTarget(const TOptions& options)
-{
-    if (!options.SaveStateFile)
-        return std::nullopt;
-    const std::filesystem::path& target = *options.SaveStateFile;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(target, ignored))
-    {
-        ReportError("--save-state: " + target.string() + ": " + std::strerror(EISDIR));
-        return ExitOutputFailure;
-    }
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    {
-        ReportError("--save-state: " + target.string() + ": " + std::strerror(errno));
-        return ExitOutputFailure;
-    }
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ignored);
-    const std::array<std::pair<const char*, const std::optional<std::filesystem::path>*>, 3>
-        others{{{"--dump", &options.DumpFile},
-                {"--shot", &options.ShotFile},
-                {"--csv", &options.CsvFile}}};
-    for (const auto& [name, path] : others)
-        if (*path && std::filesystem::weakly_canonical(**path, ignored) == resolved)
-        {
-            ReportError(std::string(name) + " and --save-state name the same file");
-            return ExitBadInput;
-        }
-    return std::nullopt;
-}
-
 } // namespace
 
 int RunHeadless(const TOptions& options)
@@ -157,8 +119,6 @@ int RunHeadless(const TOptions& options)
     if (!simulationRecord)
         return ExitBadInput;
     THeadlessSimulation& simulation = *simulationRecord;
-    if (const std::optional<int> failure = CheckStateTarget(options))
-        return *failure;
     // Before any temporary file exists, so that a second signal finds every
     // one of them.
     const std::atomic<bool>& interrupted = InstallInterruptHandler();
@@ -202,17 +162,10 @@ int RunHeadless(const TOptions& options)
 
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
+    if (outputs.SavedState() != nullptr)
+        outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
+                                                   simulation.SceneTexts(), simulation.Seed()));
     bool written = true;
-    if (options.SaveStateFile)
-    {
-        std::string error;
-        if (!WriteRunStateFile(*options.SaveStateFile, state, simulation.Field(),
-                               simulation.SceneTexts(), simulation.Seed(), error))
-        {
-            ReportError("--save-state: " + error);
-            written = false;
-        }
-    }
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
     {

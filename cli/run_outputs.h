@@ -1,9 +1,9 @@
 #pragma once
 
-// The output files of a run: --dump, --shot, --csv, --video, --density and
-// --density-csv, each a TOutputFile. All of them are opened before any work
-// is done, so that one that cannot be created is reported first; none
-// replaces its file before the run is over.
+// The output files of a run: --dump, --shot, --csv, --video, --density,
+// --density-csv and --save-state, each a TOutputFile. All of them are opened
+// before any work is done, so that one that cannot be created is reported
+// first; none replaces its file before the run is over.
 // Two options that name one file are refused (devices such as /dev/null may
 // take several).
 
@@ -32,6 +32,7 @@ class TRunOutputs
     TOutputFile* Video() { return File(VideoSlot); }
     TOutputFile* Density() { return File(DensitySlot); }
     TOutputFile* DensityCsv() { return File(DensityCsvSlot); }
+    TOutputFile* SavedState() { return File(StateSlot); }
 
     // Gives up every output before the run, leaving every earlier file as it
     // was. Reports `message` and returns `status`.
@@ -53,16 +54,18 @@ class TRunOutputs
     static constexpr std::size_t VideoSlot = 3;
     static constexpr std::size_t DensitySlot = 4;
     static constexpr std::size_t DensityCsvSlot = 5;
+    static constexpr std::size_t StateSlot = 6;
 
     TOutputFile* File(std::size_t slot) { return Slots[slot].File ? &*Slots[slot].File : nullptr; }
     int Fail(const std::string& message, int status);
 
-    std::array<TSlot, 6> Slots{{{"--dump", {}},
+    std::array<TSlot, 7> Slots{{{"--dump", {}},
                                 {"--shot", {}},
                                 {"--csv", {}},
                                 {"--video", {}},
                                 {"--density", {}},
-                                {"--density-csv", {}}}};
+                                {"--density-csv", {}},
+                                {"--save-state", {}}}};
 };
 
 } // namespace orlith

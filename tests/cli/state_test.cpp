@@ -205,7 +205,7 @@ TEST_F(CliState, AStateThatCannotBeSavedIsFoundBeforeTheRun)
                                     File("missing/run.state").string(), "--dump",
                                     File("dump.csv").string()});
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Err, "orlith-sim: --save-state: " + File("missing/run.state").string() +
+    EXPECT_EQ(result.Err, "orlith-sim: " + File("missing/run.state").string() +
                               ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(File("dump.csv")));
 
