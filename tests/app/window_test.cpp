@@ -1929,7 +1929,9 @@ void TWindowTest::fieldMenuShowsLiveStatistics()
 
     // Three ticks of the statistics timer during a run, the window closed
     // after the first: it keeps sampling and shows every sample when opened
-    // again.
+    // again. The real timer is stopped so that a slow machine's own
+    // one-second ticks add no samples of their own.
+    form.Timer1->stop();
     int ticks = 0;
     When(&form, [&] { return window.State->CycleCount >= 100; },
          [&]
