@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/scene.h"
+#include "sim/start_up.h"
 #include "tests/support/scenes.h"
 
 namespace
@@ -11,7 +12,7 @@ namespace
 void BM_SetUpScene(benchmark::State& bench)
 {
     using namespace orlith;
-    const auto state = StartUp(static_cast<uint8_t>(bench.range(0)), 1);
+    const auto state = NewStartedState(1, static_cast<uint8_t>(bench.range(0)));
     // The setup writes back the same texts, so one set serves every repetition.
     PlainParameterFields fields = SceneTexts(49000, 1000);
     for (auto _ : bench)

@@ -1,43 +1,20 @@
 #include "cli/headless_simulation.h"
 
+#include "sim/start_up.h"
 #include "sim/text.h"
 #include "ui/pictures/pictures.h"
 
 namespace orlith
 {
-namespace
-{
-
-std::unique_ptr<SimulationState> StartUpState(uint64_t seed, uint8_t particleKind)
-{
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(seed, TRandom::ProgramStream);
-    ChooseParticle(*state, particleKind);
-    state->ParticleKind = KindPositron;
-    return state;
-}
-
-} // namespace
 
 THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint64_t seed)
-    : StateRecord(StartUpState(seed, parameters.ParticleKind)),
+    : StateRecord(NewStartedState(seed, parameters.ParticleKind)),
       FieldPicture(StateRecord->FieldWidth, StateRecord->FieldHeight, ColorBlack),
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
       FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(seed)
 {
-    FieldTexts.SetText(TParameterField::Free, parameters.Free);
-    FieldTexts.SetText(TParameterField::Flux, parameters.Flux);
-    FieldTexts.SetText(TParameterField::Diameter, parameters.Diameter);
-    FieldTexts.SetText(TParameterField::Step, parameters.Step);
-
-    SceneHooks hooks;
-    hooks.Sprites = [this]
-    {
-        FieldRenderer.PrepareSprites();
-        FieldRenderer.DrawBodySprites();
-    };
-    SetUpScene(*StateRecord, FieldTexts, hooks);
+    SetParameterTexts(FieldTexts, parameters);
+    SetUpScene(*StateRecord, FieldTexts, {.Yield = {}, .Sprites = FieldRenderer.SpriteHook()});
     FieldRenderer.RedrawField();
 }
 
@@ -46,10 +23,7 @@ THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved)
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
       FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(saved.Seed)
 {
-    FieldTexts.SetText(TParameterField::Free, saved.Texts.Free);
-    FieldTexts.SetText(TParameterField::Flux, saved.Texts.Flux);
-    FieldTexts.SetText(TParameterField::Diameter, saved.Texts.Diameter);
-    FieldTexts.SetText(TParameterField::Step, saved.Texts.Step);
+    SetParameterTexts(FieldTexts, saved.Texts);
     FieldTexts.SetText(TParameterField::Total, IntToText(StateRecord->TotalCount));
     FieldTexts.SetText(TParameterField::Cycles, IntToText(StateRecord->CycleCount));
     FieldTexts.SetText(TParameterField::Collisions, IntToText(StateRecord->CollisionCount));
@@ -58,8 +32,7 @@ THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved)
 
 TParameterTexts THeadlessSimulation::SceneTexts() const
 {
-    return {FieldTexts.Text(TParameterField::Free), FieldTexts.Text(TParameterField::Flux),
-            FieldTexts.Text(TParameterField::Diameter), FieldTexts.Text(TParameterField::Step)};
+    return ParameterTextsOf(FieldTexts);
 }
 
 } // namespace orlith

@@ -5,21 +5,27 @@
 // settings file over them, then the options given on the command line.
 
 #include "cli/options.h"
+#include "sim/scene.h"
+#include "sim/state.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orlith
 {
 
-struct TRunParameters
+// The scene's four texts (with '.' as the decimal separator) and the particle.
+struct TRunParameters : TParameterTexts
 {
-    uint8_t ParticleKind = 1;
-    std::string Free = "20000";
-    std::string Flux = "500";
-    std::string Diameter = "0.01";
-    std::string Step = "0.002";
+    TRunParameters() : TParameterTexts(DefaultParameterTexts()) {}
+    TRunParameters(uint8_t kind, TParameterTexts texts)
+        : TParameterTexts(std::move(texts)), ParticleKind(kind)
+    {
+    }
+
+    uint8_t ParticleKind = KindPositron;
 };
 
 // The parameters for `options`. Fails, with a one-line message in `error`,

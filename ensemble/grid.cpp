@@ -11,18 +11,13 @@ namespace orlith
 namespace
 {
 
-// The values that the scene setup makes of the texts, read from a scene
-// built on `scratch`.
+// The values that the scene setup makes of the texts.
 TConfigurationKey Normalised(const TRunParameters& parameters, SimulationState& scratch)
 {
-    ChooseParticle(scratch, parameters.ParticleKind);
     PlainParameterFields fields('.');
-    fields.SetText(TParameterField::Free, parameters.Free);
-    fields.SetText(TParameterField::Flux, parameters.Flux);
-    fields.SetText(TParameterField::Diameter, parameters.Diameter);
-    fields.SetText(TParameterField::Step, parameters.Step);
-    SetUpScene(scratch, fields);
-    return {scratch.ParticleKind, scratch.FreeCount, scratch.FluxCount,
+    SetParameterTexts(fields, parameters);
+    NormaliseParameters(scratch, fields);
+    return {parameters.ParticleKind, scratch.FreeCount, scratch.FluxCount,
             fields.Text(TParameterField::Diameter), fields.Text(TParameterField::Step)};
 }
 
@@ -31,8 +26,6 @@ TConfigurationKey Normalised(const TRunParameters& parameters, SimulationState& 
 TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
 {
     const auto scratch = std::make_unique<SimulationState>();
-    SetWorldConstants(*scratch);
-    scratch->Random.Seed(0, TRandom::ProgramStream);
 
     TEnsembleGrid grid;
     std::set<TConfigurationKey> seen;
@@ -42,7 +35,7 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
                 for (const std::string& diameter : options.Diameter)
                     for (const std::string& step : options.Step)
                     {
-                        const TRunParameters parameters{particle, free, flux, diameter, step};
+                        const TRunParameters parameters(particle, {free, flux, diameter, step});
                         const TConfigurationKey key = Normalised(parameters, *scratch);
                         if (!seen.insert(key).second)
                             continue;

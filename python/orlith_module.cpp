@@ -7,6 +7,7 @@
 #include "python/arguments.h"
 #include "python/module_simulation.h"
 #include "python/views.h"
+#include "sim/scene.h"
 #include "ui/picture_files.h"
 
 #include <memory>
@@ -82,12 +83,10 @@ std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle
                                                  py::handle flux, py::handle diameter,
                                                  py::handle step, py::handle seed)
 {
-    TRunParameters parameters;
-    parameters.ParticleKind = ParticleArgument(particle);
-    parameters.Free = ParameterText("free", free);
-    parameters.Flux = ParameterText("flux", flux);
-    parameters.Diameter = ParameterText("diameter", diameter);
-    parameters.Step = ParameterText("step", step);
+    const TRunParameters parameters(
+        ParticleArgument(particle),
+        {ParameterText("free", free), ParameterText("flux", flux),
+         ParameterText("diameter", diameter), ParameterText("step", step)});
     const uint64_t seedValue = SeedArgument(seed);
 
     auto simulation = std::make_unique<TPythonSimulation>();
@@ -272,9 +271,11 @@ PYBIND11_MODULE(orlith, m)
                         std::to_string(pool.Count()) + " points>";
              });
 
+    const TParameterTexts defaults = DefaultParameterTexts();
     py::class_<TPythonSimulation>(m, "Simulation", SimulationDoc)
-        .def(py::init(&NewSimulation), py::arg("particle") = "proton", py::arg("free") = "20000",
-             py::arg("flux") = "500", py::arg("diameter") = "0.01", py::arg("step") = "0.002",
+        .def(py::init(&NewSimulation), py::arg("particle") = "proton",
+             py::arg("free") = defaults.Free, py::arg("flux") = defaults.Flux,
+             py::arg("diameter") = defaults.Diameter, py::arg("step") = defaults.Step,
              py::arg("seed") = py::none())
         .def("run", &Run, py::arg("cycles"), py::arg("threads") = py::none(), RunDoc)
         .def("stop", &Stop,

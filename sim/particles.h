@@ -72,6 +72,22 @@ constexpr std::string_view ParticleName(uint8_t kind)
     return particle != nullptr ? particle->Name : std::string_view("unknown");
 }
 
+// The choice flag of `kind` (KindPositron .. KindProton) in SimulationState.
+constexpr bool SimulationState::*ChoiceFlag(uint8_t kind)
+{
+    switch (kind)
+    {
+    case KindElectron:
+        return &SimulationState::ElectronChosen;
+    case KindMeson:
+        return &SimulationState::MesonChosen;
+    case KindProton:
+        return &SimulationState::ProtonChosen;
+    default:
+        return &SimulationState::PositronChosen;
+    }
+}
+
 // The kind the four choice flags stand for: the later flag wins (positron,
 // electron, meson, proton), and with none set `current` stays.
 constexpr uint8_t KindOfChoice(bool positron, bool electron, bool meson, bool proton,

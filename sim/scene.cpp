@@ -117,6 +117,27 @@ void LineUpFlux(SimulationState& state)
 
 } // namespace
 
+TParameterTexts DefaultParameterTexts(char decimalSeparator)
+{
+    return {IntToText(DefaultFree), IntToText(DefaultFlux),
+            FloatToText(DefaultDiameter, decimalSeparator),
+            FloatToText(DefaultDiameter / 5, decimalSeparator)};
+}
+
+TParameterTexts ParameterTextsOf(const ParameterFields& fields)
+{
+    return {fields.Text(TParameterField::Free), fields.Text(TParameterField::Flux),
+            fields.Text(TParameterField::Diameter), fields.Text(TParameterField::Step)};
+}
+
+void SetParameterTexts(ParameterFields& fields, const TParameterTexts& texts)
+{
+    fields.SetText(TParameterField::Free, texts.Free);
+    fields.SetText(TParameterField::Flux, texts.Flux);
+    fields.SetText(TParameterField::Diameter, texts.Diameter);
+    fields.SetText(TParameterField::Step, texts.Step);
+}
+
 void NormaliseParameters(SimulationState& state, ParameterFields& fields)
 {
     const char separator = fields.DecimalSeparator();

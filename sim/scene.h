@@ -56,6 +56,27 @@ private:
     char Separator;
 };
 
+// The four parameter texts of a scene, in the order Free, Flux, Diameter,
+// Step.
+struct TParameterTexts
+{
+    std::string Free;
+    std::string Flux;
+    std::string Diameter;
+    std::string Step;
+
+    friend bool operator==(const TParameterTexts&, const TParameterTexts&) = default;
+};
+
+// The texts a program starts with before any setting or option applies:
+// 20000 free granules, a flux of 500, Diameter 0.01 and Step a fifth of it,
+// written with `decimalSeparator`.
+TParameterTexts DefaultParameterTexts(char decimalSeparator = '.');
+
+// The four parameter texts of `fields`, and the four written into them.
+TParameterTexts ParameterTextsOf(const ParameterFields& fields);
+void SetParameterTexts(ParameterFields& fields, const TParameterTexts& texts);
+
 // Hooks through which the window takes part in a setup. An empty hook does
 // nothing.
 struct SceneHooks

@@ -3,8 +3,9 @@
 // The one record of the simulation. Every subsystem reads and writes it
 // directly; it has no behaviour beyond the shared helpers in random.h and
 // motion.h. Allocate it once (it holds both 50000-record pools, about 9 MB)
-// and keep it for the life of the program: value-initialisation zero-fills it,
-// which is the documented state before the first scene setup.
+// and keep it for the life of the program. Value-initialisation zero-fills
+// it: no point in use, every counter zero, no particle chosen, not running.
+// StartUp (start_up.h) then makes it the state a program starts from.
 
 #include <array>
 #include <cstddef>

@@ -20,6 +20,7 @@
 // No window toolkit: the window, the headless tools and other front ends
 // share this code.
 
+#include "sim/scene.h"
 #include "sim/state.h"
 #include "ui/raster.h"
 
@@ -33,19 +34,8 @@
 namespace orlith
 {
 
-// The four parameter texts of a scene as the scene setup wrote them back,
-// with '.' as the decimal separator: the texts that rebuild the same scene.
-struct TParameterTexts
-{
-    std::string Free;
-    std::string Flux;
-    std::string Diameter;
-    std::string Step;
-
-    friend bool operator==(const TParameterTexts&, const TParameterTexts&) = default;
-};
-
-// The texts that the scene setup writes for the parameters in `state`.
+// The texts that the scene setup writes for the parameters in `state`, with
+// '.' as the decimal separator: the texts that rebuild the same scene.
 TParameterTexts ParameterTextsOf(const SimulationState& state);
 
 // A state read back from a file, checked.

@@ -2,7 +2,9 @@
 
 #include "sim/clock.h"
 #include "sim/engine.h"
+#include "sim/particles.h"
 #include "sim/scene.h"
+#include "sim/start_up.h"
 #include "sim/text.h"
 #include "store/data_folder.h"
 #include "store/documents_folder.h"
@@ -383,42 +385,36 @@ void TForm1::FormCreate()
         return;
     }
 
-    State.FluxCount = 500;
-    State.FreeCount = 20000;
-    State.TotalCount = 20500;
-    Edit2->setText(ToQString(IntToText(State.TotalCount)));
-    Edit9->setText(ToQString(IntToText(State.FluxCount)));
-    Edit7->setText(ToQString(IntToText(State.FreeCount)));
-    State.Diameter = 0.01;
-    State.Step = State.Diameter / 5;
-    Edit5->setText(ToQString(FloatToText(State.Diameter, Fields->DecimalSeparator())));
-    Edit6->setText(ToQString(FloatToText(State.Step, Fields->DecimalSeparator())));
-
-    orlith::ChooseParticle(State, KindPositron);
+    RandomSeed = ClockSeed();
+    StartUp(State, RandomSeed, KindPositron);
+    State.Running = false;
+    SetParameterTexts(*Fields, DefaultParameterTexts(Fields->DecimalSeparator()));
+    LoadStartSettings();
     ShowChoiceMarks();
-    State.ParticleKind = KindPositron;
 
+    PlaceField();
+    SetUpWindowScene();
+    RedrawField();
+    StartSceneRecords();
+}
+
+void TForm1::LoadStartSettings()
+{
+    // The settings file, where there is one, overrides the defaults shown.
     TSettings settings = CurrentSettings();
     const bool choiceLoaded = LoadSettings(State.DataFolder, settings);
-    Edit7->setText(ToQString(settings.Free));
-    Edit5->setText(ToQString(settings.Diameter));
-    Edit6->setText(ToQString(settings.Step));
-    Edit9->setText(ToQString(settings.Flux));
+    SetParameterTexts(*Fields, {settings.Free, settings.Flux, settings.Diameter, settings.Step});
     if (choiceLoaded)
     {
         State.PositronChosen = settings.PositronChosen;
         State.ElectronChosen = settings.ElectronChosen;
         State.MesonChosen = settings.MesonChosen;
         State.ProtonChosen = settings.ProtonChosen;
-        ShowChoiceMarks();
     }
+}
 
-    State.Running = false;
-    // The world constants, with the grid sizes and PiSquared.
-    SetWorldConstants(State);
-    RandomSeed = ClockSeed();
-    State.Random.Seed(RandomSeed, TRandom::ProgramStream);
-
+void TForm1::PlaceField()
+{
     Layout.Place(Image1, QRect(FieldLeft, 0, State.FieldWidth, State.FieldHeight));
     // The black source picture cut to the field's size.
     Image1->Picture() = TRaster(State.FieldWidth, State.FieldHeight);
@@ -426,10 +422,6 @@ void TForm1::FormCreate()
 
     DesignedContent = QSize(FieldLeft + State.FieldWidth, State.FieldHeight);
     FitToScreen(DesktopFrame());
-
-    SetUpWindowScene();
-    RedrawField();
-    StartSceneRecords();
 }
 
 QMargins TForm1::DesktopFrame() const
@@ -567,13 +559,7 @@ TSettings TForm1::CurrentSettings() const
 
 SceneHooks TForm1::WindowSceneHooks()
 {
-    return SceneHooks{.Yield = [this] { PumpEvents(); },
-                      .Sprites =
-                          [this]
-                      {
-                          Renderer->PrepareSprites();
-                          Renderer->DrawBodySprites();
-                      }};
+    return SceneHooks{.Yield = [this] { PumpEvents(); }, .Sprites = Renderer->SpriteHook()};
 }
 
 void TForm1::ShowChoiceMarks()
@@ -863,35 +849,31 @@ void TForm1::OpenWebPage(const QUrl& address)
 
 void TForm1::ch1MouseUp()
 {
-    ChooseFromMark(&SimulationState::PositronChosen);
+    ChooseFromMark(KindPositron);
 }
 
 void TForm1::ch2MouseUp()
 {
-    ChooseFromMark(&SimulationState::ElectronChosen);
+    ChooseFromMark(KindElectron);
 }
 
 void TForm1::ch3MouseUp()
 {
-    ChooseFromMark(&SimulationState::MesonChosen);
+    ChooseFromMark(KindMeson);
 }
 
 void TForm1::ch4MouseUp()
 {
-    ChooseFromMark(&SimulationState::ProtonChosen);
+    ChooseFromMark(KindProton);
 }
 
-void TForm1::ChooseFromMark(bool SimulationState::*flag)
+void TForm1::ChooseFromMark(uint8_t kind)
 {
     // The choice takes effect at the next scene setup; the scene and a run in
     // progress stay as they are.
-    if (State.*flag)
+    if (State.*ChoiceFlag(kind))
         return;
-    State.PositronChosen = false;
-    State.ElectronChosen = false;
-    State.MesonChosen = false;
-    State.ProtonChosen = false;
-    State.*flag = true;
+    orlith::ChooseParticle(State, kind);
     ShowChoiceMarks();
 }
 

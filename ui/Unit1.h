@@ -193,8 +193,15 @@ class TForm1 final : public QWidget, private EngineHost
     void CreateControls();
     void CreateKeyboard();
     void CreateFieldMenu();
+    // The start: data folder, random seed, default texts, settings, field and
+    // first scene.
     void FormCreate();
-    void ChooseFromMark(bool SimulationState::*flag);
+    // The parameter texts and the choice from the settings file.
+    void LoadStartSettings();
+    // The field picture in the layout, the window fitted to its screen.
+    void PlaceField();
+    // Chooses `kind` unless its flag is set already.
+    void ChooseFromMark(uint8_t kind);
     // Whether `key` on the mark at `markIndex` chose a particle.
     bool ChooseWithKey(int markIndex, int key);
     TSettings CurrentSettings() const;

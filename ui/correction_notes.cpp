@@ -135,13 +135,9 @@ std::string TCorrectionNotes::Explain(TParameterField field, const std::string& 
 double TCorrectionNotes::Outcome(TParameterField field, double value,
                                  const ParameterFields& corrected)
 {
+    // The parameter steps of the scene setup, without laying out a scene.
     if (!Scratch)
-    {
         Scratch = std::make_unique<SimulationState>();
-        SetWorldConstants(*Scratch);
-        ChooseParticle(*Scratch, KindPositron);
-        Scratch->Random.Seed(1, TRandom::ProgramStream);
-    }
     const char separator = corrected.DecimalSeparator();
     PlainParameterFields trial(separator);
     for (const TParameterField copied : {TParameterField::Diameter, TParameterField::Step,
@@ -154,7 +150,7 @@ double TCorrectionNotes::Outcome(TParameterField field, double value,
     if (field != TParameterField::Free && field != TParameterField::Flux)
         trial.SetText(TParameterField::Flux, TrialFlux);
     trial.SetText(field, ExactText(field, value, separator));
-    SetUpScene(*Scratch, trial);
+    NormaliseParameters(*Scratch, trial);
     switch (field)
     {
     case TParameterField::Diameter:

@@ -189,6 +189,15 @@ void TFieldRenderer::PrepareSprites()
     RunsReady = true;
 }
 
+std::function<void()> TFieldRenderer::SpriteHook()
+{
+    return [this]
+    {
+        PrepareSprites();
+        DrawBodySprites();
+    };
+}
+
 void TFieldRenderer::DrawBodySprites()
 {
     const TSpritePlacements placements = PlaceBodySprites(State);

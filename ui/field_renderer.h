@@ -113,6 +113,10 @@ class TFieldRenderer
     void PrepareSprites();
     // Stamps the sprites of state.ParticleKind onto the field picture.
     void DrawBodySprites();
+    // The scene setup's sprite hook (SceneHooks::Sprites): prepares the
+    // sprites and stamps them once the pools are filled. Valid while the
+    // renderer lives.
+    std::function<void()> SpriteHook();
 
   private:
     void ErasePoints(const TGranulePool& points, const TPoolProjection& now, int32_t count);

@@ -3,6 +3,7 @@
 // A scene drawn as the programs draw it, for tests and benchmarks of the field
 // picture.
 
+#include "sim/scene.h"
 #include "sim/state.h"
 #include "ui/field_renderer.h"
 #include "ui/pictures/pictures.h"
@@ -23,8 +24,9 @@ namespace orlith
 struct DrawnScene
 {
     DrawnScene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux,
-               TColor fieldBefore = ColorBlack, const std::string& diameter = "0.01",
-               const std::string& step = "0.002");
+               TColor fieldBefore = ColorBlack,
+               std::string diameter = DefaultParameterTexts().Diameter,
+               std::string step = DefaultParameterTexts().Step);
 
     // The renderer keeps references to the members.
     DrawnScene(const DrawnScene&) = delete;

@@ -1,38 +1,27 @@
 #include "tests/support/scenes.h"
 
 #include "sim/bodies.h"
+#include "sim/start_up.h"
 
 #include <string>
+#include <utility>
 
 namespace orlith
 {
 
-std::unique_ptr<SimulationState> StartUp(uint8_t kind, uint64_t seed)
-{
-    auto state = std::make_unique<SimulationState>();
-    SetWorldConstants(*state);
-    state->Random.Seed(seed, TRandom::ProgramStream);
-    ChooseParticle(*state, kind);
-    return state;
-}
-
-PlainParameterFields SceneTexts(int32_t free, int32_t flux, const std::string& diameter,
-                                const std::string& step)
+PlainParameterFields SceneTexts(int32_t free, int32_t flux, std::string diameter, std::string step)
 {
     PlainParameterFields fields;
-    fields.SetText(TParameterField::Free, std::to_string(free));
-    fields.SetText(TParameterField::Flux, std::to_string(flux));
-    fields.SetText(TParameterField::Diameter, diameter);
-    fields.SetText(TParameterField::Step, step);
+    SetParameterTexts(fields, {std::to_string(free), std::to_string(flux), std::move(diameter),
+                               std::move(step)});
     return fields;
 }
 
 std::unique_ptr<SimulationState> ProgramScene(uint8_t kind, uint64_t seed, int32_t free,
-                                              int32_t flux, const std::string& diameter,
-                                              const std::string& step)
+                                              int32_t flux, std::string diameter, std::string step)
 {
-    auto state = StartUp(kind, seed);
-    PlainParameterFields fields = SceneTexts(free, flux, diameter, step);
+    auto state = NewStartedState(seed, kind);
+    PlainParameterFields fields = SceneTexts(free, flux, std::move(diameter), std::move(step));
     SetUpScene(*state, fields);
     return state;
 }
