@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/bodies.h"
+#include "sim/start_up.h"
 #include "tests/support/scenes.h"
 #include "tests/support/state_hash.h"
 
@@ -23,20 +24,8 @@ class SceneTest : public testing::Test
 protected:
     SceneTest()
     {
-        SetWorldConstants(*state);
-        state->Random.Seed(TestSeed, TRandom::ProgramStream);
-        state->PositronChosen = true;
-        state->ParticleKind = KindPositron;
-        SetTexts("20000", "500", "0.01", "0.002");
-    }
-
-    void SetTexts(const std::string& free, const std::string& flux, const std::string& diameter,
-                  const std::string& step)
-    {
-        fields.SetText(TParameterField::Free, free);
-        fields.SetText(TParameterField::Flux, flux);
-        fields.SetText(TParameterField::Diameter, diameter);
-        fields.SetText(TParameterField::Step, step);
+        StartUp(*state, TestSeed, KindPositron);
+        SetParameterTexts(fields, DefaultParameterTexts());
     }
 
     std::string Text(TParameterField field) const { return fields.Text(field); }
@@ -66,7 +55,7 @@ class NormaliseTest : public SceneTest, public testing::WithParamInterface<Norma
 TEST_P(NormaliseTest, CorrectsAndWritesBackTheTexts)
 {
     const NormaliseCase& c = GetParam();
-    SetTexts(c.free, c.flux, c.diameter, c.step);
+    SetParameterTexts(fields, {c.free, c.flux, c.diameter, c.step});
 
     SetUpScene(*state, fields);
 
@@ -127,6 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "0.002"},
         NormaliseCase{"many", "500", "0.01", "0.002", 20000, 500, 0.01, 0.002, "0.01", "0.002"},
         NormaliseCase{"1.5", "500", "0.01", "0.002", 20000, 500, 0.01, 0.002, "0.01", "0.002"}));
+
+TEST_F(SceneTest, DefaultTextsAreKeptAsTheyStand)
+{
+    // The defaults are what a program shows before its first scene: they
+    // must come back from the setup unchanged, in either decimal notation.
+    for (const char separator : {'.', ','})
+    {
+        const TParameterTexts defaults = DefaultParameterTexts(separator);
+        const std::string point = separator == '.' ? "0.0" : "0,0";
+        EXPECT_EQ(defaults, (TParameterTexts{"20000", "500", point + "1", point + "02"}));
+
+        PlainParameterFields texts(separator);
+        SetParameterTexts(texts, defaults);
+        SetUpScene(*state, texts);
+        EXPECT_EQ(ParameterTextsOf(texts), defaults);
+        EXPECT_EQ(state->Step, state->Diameter / 5);
+    }
+}
 
 TEST_F(SceneTest, CommaLocaleReadsAndWritesCommas)
 {
@@ -202,7 +209,7 @@ class PlacementTest : public SceneTest, public testing::WithParamInterface<uint8
 TEST_P(PlacementTest, GranulesLieOnTheGridOutsideTheKeepOut)
 {
     ChooseParticle(*state, GetParam());
-    SetTexts("50000", "0", "0.05", "0.025");
+    SetParameterTexts(fields, {"50000", "0", "0.05", "0.025"});
     SetUpScene(*state, fields);
     ASSERT_EQ(state->FreeCount, 50000);
 
@@ -250,7 +257,7 @@ TEST_F(SceneTest, FluxBlockFormsColumnsOfAHundred)
 
 TEST_F(SceneTest, LargeDiameterFluxLeavesTheWorld)
 {
-    SetTexts("20000", "100", "0.05", "0.01");
+    SetParameterTexts(fields, {"20000", "100", "0.05", "0.01"});
     SetUpScene(*state, fields);
     EXPECT_DOUBLE_EQ(state->FluxPool[0].Y, -5.0);
     EXPECT_DOUBLE_EQ(state->FluxPool[99].Y, 14.8);
@@ -260,7 +267,7 @@ TEST_F(SceneTest, RecordsBeyondTheCountsAreLeftAlone)
 {
     state->GranulePool[1000].X = 123.0;
     state->FluxPool[0].X = 456.0;
-    SetTexts("1000", "0", "0.01", "0.002");
+    SetParameterTexts(fields, {"1000", "0", "0.01", "0.002"});
     SetUpScene(*state, fields);
     EXPECT_EQ(state->GranulePool[1000].X, 123.0);
     EXPECT_EQ(state->FluxPool[0].X, 456.0);
