@@ -2,13 +2,24 @@
 
 #include <atomic>
 #include <future>
+#include <utility>
 
 namespace orlith
 {
 
 TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t seed)
-    : Simulation(parameters, seed), Host(Simulation.Renderer(), nullptr), SeedValue(seed)
+    : Simulation(parameters, seed), Host(Simulation.Renderer(), nullptr)
 {
+}
+
+TModuleSimulation::TModuleSimulation(TSavedRun&& saved)
+    : Simulation(std::move(saved)), Host(Simulation.Renderer(), nullptr)
+{
+}
+
+bool TModuleSimulation::SaveState(const std::filesystem::path& path, std::string& error) const
+{
+    return WriteRunStateFile(path, State(), Field(), Simulation.SceneTexts(), Seed(), error);
 }
 
 int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace orlith
 {
@@ -24,6 +26,8 @@ class TModuleSimulation
     static constexpr std::chrono::milliseconds PollInterval{20};
 
     TModuleSimulation(const TRunParameters& parameters, uint64_t seed);
+    // Continues a saved run exactly as orlith-sim --load-state does.
+    explicit TModuleSimulation(TSavedRun&& saved);
 
     TModuleSimulation(const TModuleSimulation&) = delete;
     TModuleSimulation& operator=(const TModuleSimulation&) = delete;
@@ -44,12 +48,16 @@ class TModuleSimulation
     const SimulationState& State() const { return Simulation.State(); }
     const TRaster& Field() const { return Simulation.Field(); }
     const PlainParameterFields& Texts() const { return Simulation.Texts(); }
-    uint64_t Seed() const { return SeedValue; }
+    uint64_t Seed() const { return Simulation.Seed(); }
+
+    // Writes the state as it stands, field picture included, in the state
+    // file format of orlith-sim --save-state. On failure `error` says why and
+    // the file at `path` is as it was.
+    bool SaveState(const std::filesystem::path& path, std::string& error) const;
 
   private:
     THeadlessSimulation Simulation;
     THeadlessHost Host;
-    uint64_t SeedValue;
 };
 
 } // namespace orlith

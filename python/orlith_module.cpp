@@ -10,7 +10,10 @@
 #include "sim/scene.h"
 #include "ui/picture_files.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <string>
@@ -157,6 +160,47 @@ void SavePicture(TPythonSimulation& simulation, py::handle path)
     }
 }
 
+void SaveState(TPythonSimulation& simulation, py::handle path)
+{
+    const std::filesystem::path file = PathArgument("path", path);
+    TBusyScope busy(simulation, "save_state");
+    std::string error;
+    bool saved = false;
+    {
+        py::gil_scoped_release released;
+        saved = simulation.Core->SaveState(file, error);
+    }
+    if (!saved)
+    {
+        PyErr_SetString(PyExc_OSError, error.c_str());
+        throw py::error_already_set();
+    }
+}
+
+std::unique_ptr<TPythonSimulation> LoadState(py::handle path)
+{
+    const std::filesystem::path file = PathArgument("path", path);
+    // A file that cannot be opened is the OSError Python's own open() gives;
+    // one that is no state file, or a damaged one, is a ValueError.
+    if (!std::ifstream(file, std::ios::binary).is_open())
+    {
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
+        throw py::error_already_set();
+    }
+    std::string error;
+    std::optional<TSavedRun> saved;
+    {
+        py::gil_scoped_release released;
+        saved = ReadRunStateFile(file, error);
+    }
+    if (!saved)
+        throw py::value_error(error);
+    auto simulation = std::make_unique<TPythonSimulation>();
+    py::gil_scoped_release released;
+    simulation->Core = std::make_unique<TModuleSimulation>(std::move(*saved));
+    return simulation;
+}
+
 std::string Repr(const TPythonSimulation& simulation)
 {
     const TModuleSimulation& core = *simulation.Core;
@@ -283,6 +327,18 @@ PYBIND11_MODULE(orlith, m)
              "about 20 ms); that run then returns the cycles it did. Does nothing when no run is "
              "in progress.")
         .def("picture", &Picture, PictureDoc)
+        .def("save_state", &SaveState, py::arg("path"),
+             "Saves the whole state as it stands (pools, counters, random source, parameters, "
+             "field picture) in orlith-sim's state file format, through a temporary file that "
+             "replaces `path` only once complete. Simulation.load_state, or orlith-sim "
+             "--load-state, continues it exactly. Raises OSError when the file cannot be "
+             "written.")
+        .def_static("load_state", &LoadState, py::arg("path"),
+                    "A simulation that continues the run saved in `path` (by save_state or "
+                    "orlith-sim --save-state): the same cycles from there give the same state, "
+                    "byte for byte, as the run that went on without the save. Raises OSError "
+                    "when the file cannot be read and ValueError when it is no state file, "
+                    "damaged, or of another format version.")
         .def("save_picture", &SavePicture, py::arg("path"),
              "Redraws the field and saves it: a 24-bit BMP for a name ending in .bmp, a PNG for "
              ".png; the bytes orlith-sim --shot writes. Raises OSError when the file cannot be "

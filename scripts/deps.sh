@@ -16,9 +16,12 @@ ORLITH_PACKAGES=(
 # and file for CPack, lintian for the check.
 ORLITH_PACKAGING_PACKAGES=(dpkg-dev file lintian)
 
-# Needed only for the fuzz preset (scripts/fuzz): clang with libFuzzer and the
-# sanitizer runtimes.
-ORLITH_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Needed only for scripts/check-format: the formatter, pinned to one version.
+ORLITH_FORMAT_PACKAGES=(clang-format-14)
+
+# Needed only for the presets built with clang (nogui, fuzz): the compiler,
+# with libFuzzer and the sanitizer runtimes.
+ORLITH_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.

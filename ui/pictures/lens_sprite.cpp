@@ -21,8 +21,9 @@ namespace
 
 constexpr double ArcRadius = 301.0;
 constexpr double ArcOffset = 242.1; // from the vertical centre line to each disc centre
-constexpr double MiddleX = 58.0;    // centre lines: between columns 57 and 58,
-constexpr double MiddleY = 178.0;   // and between rows 177 and 178
+// The centre lines: between rows 177 and 178, and between the columns
+// HalfColumns - 1 and HalfColumns.
+constexpr double MiddleY = 178.0;
 constexpr int32_t HalfColumns = LensSpriteWidth / 2;
 constexpr double TipOffset = MiddleY - 0.5; // from the middle to the centre of rows 0 and 355
 
