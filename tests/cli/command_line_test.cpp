@@ -131,5 +131,53 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},
         TBadInputCase{"NoSettingsFile", {"--settings"}, "no settings file"}));
 
+// The real binary, for what only its process shows: the exit status that
+// reaches the shell, and what lands on its standard output and error.
+struct TProcessCase
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int ExitStatus;
+    bool WritesOut;
+    bool WritesErr;
+};
+
+void PrintTo(const TProcessCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliProcess : public ToolTest, public ::testing::WithParamInterface<TProcessCase>
+{
+};
+
+TEST_P(CliProcess, ExitStatusReachesTheShell)
+{
+    const TProcessCase& c = GetParam();
+    std::vector<std::string> arguments = c.Arguments;
+    for (std::string& argument : arguments)
+        if (argument.starts_with("missing/"))
+            argument = File(argument).string();
+
+    const TToolResult result = RunTool(arguments, Temp.Get());
+
+    EXPECT_EQ(result.Signal, 0);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus) << result.Err;
+    EXPECT_EQ(!result.Out.empty(), c.WritesOut) << result.Out;
+    EXPECT_EQ(!result.Err.empty(), c.WritesErr) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliProcess,
+    ::testing::Values(
+        TProcessCase{"Version", {"--version"}, 0, true, false},
+        TProcessCase{"Run", {"--cycles", "5", "--free", "1000", "--seed", "1", "--json"}, 0, true,
+                     false},
+        TProcessCase{"Quiet", {"--cycles", "5", "--free", "1000", "--quiet"}, 0, false, false},
+        TProcessCase{"UnwritableOutput", {"--dump", "missing/dump.csv"}, 1, false, true},
+        TProcessCase{"BadOption", {"--frobnicate"}, 2, false, true},
+        TProcessCase{"BadState", {"--load-state", "missing/run.state"}, 2, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace orlith::test

@@ -2,7 +2,7 @@
 
 #include "sim/bodies.h"
 #include "sim/engine.h"
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/drawn_scene.h"
 
 #include <atomic>
