@@ -164,12 +164,6 @@ bool SpriteShownAt(const TRaster& field, const TRaster& sprite, int32_t left, in
     return shown > 0;
 }
 
-bool SamePicture(const TRaster& a, const TRaster& b)
-{
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Data(), a.Data() + a.Stride() * a.Height(), b.Data());
-}
-
 int32_t CountPixels(const TRaster& field, TColor colour)
 {
     int32_t count = 0;
