@@ -1,18 +1,18 @@
 #include "cli/headless_run.h"
 
 #include "cli/batch_run.h"
+#include "cli/console.h"
 #include "cli/dump.h"
 #include "cli/exit_status.h"
 #include "cli/headless_host.h"
 #include "cli/headless_simulation.h"
 #include "cli/interrupt.h"
 #include "cli/progress.h"
-#include "cli/report_error.h"
 #include "cli/run_outputs.h"
 #include "cli/run_parameters.h"
-#include "cli/video_sink.h"
 #include "cli/summary.h"
 #include "cli/time_series.h"
+#include "cli/video_sink.h"
 #include "sim/clock.h"
 #include "ui/density_picture.h"
 #include "ui/picture_files.h"
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,14 @@ namespace
 {
 
 // False, reported, when the picture could not be encoded.
-bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format)
+bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format,
+                  const TConsole& console)
 {
     const std::vector<uint8_t> bytes =
         format == TPictureFormat::Png ? EncodePng(field) : EncodeBitmap(field);
     if (bytes.empty())
     {
-        ReportError(file.Path().string() + ": the picture could not be encoded");
+        console.ReportError(file.Path().string() + ": the picture could not be encoded");
         return false;
     }
     file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -47,12 +49,13 @@ bool WritePicture(TOutputFile& file, const TRaster& field, TPictureFormat format
 }
 
 // False, reported, when the picture could not be encoded.
-bool WriteDensityPicture(TOutputFile& file, const TDensityMap& map, const SimulationState& state)
+bool WriteDensityPicture(TOutputFile& file, const TDensityMap& map, const SimulationState& state,
+                         const TConsole& console)
 {
     const std::vector<uint8_t> bytes = EncodePng(DrawDensityPicture(map, state));
     if (bytes.empty())
     {
-        ReportError(file.Path().string() + ": the picture could not be encoded");
+        console.ReportError(file.Path().string() + ": the picture could not be encoded");
         return false;
     }
     file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -86,7 +89,8 @@ bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOut
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
 // bad.
-std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
+std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
+                                                    const TConsole& console)
 {
     std::string error;
     if (options.LoadStateFile)
@@ -94,7 +98,7 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
         std::optional<TSavedRun> saved = ReadRunStateFile(*options.LoadStateFile, error);
         if (!saved)
         {
-            ReportError("--load-state: " + error);
+            console.ReportError("--load-state: " + error);
             return nullptr;
         }
         return std::make_unique<THeadlessSimulation>(std::move(*saved));
@@ -102,7 +106,7 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
     const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);
     if (!parameters)
     {
-        ReportError(error);
+        console.ReportError(error);
         return nullptr;
     }
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
@@ -111,18 +115,18 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options)
 
 } // namespace
 
-int RunHeadless(const TOptions& options)
+int RunHeadless(const TOptions& options, const TConsole& console)
 {
     // A bad state file or bad parameters end the program before any output
     // is touched.
-    const std::unique_ptr<THeadlessSimulation> simulationRecord = MakeSimulation(options);
+    const std::unique_ptr<THeadlessSimulation> simulationRecord = MakeSimulation(options, console);
     if (!simulationRecord)
         return ExitBadInput;
     THeadlessSimulation& simulation = *simulationRecord;
     // Before any temporary file exists, so that a second signal finds every
     // one of them.
     const std::atomic<bool>& interrupted = InstallInterruptHandler();
-    TRunOutputs outputs;
+    TRunOutputs outputs(console);
     if (const std::optional<int> failure = outputs.Open(options))
         return *failure;
 
@@ -136,7 +140,8 @@ int RunHeadless(const TOptions& options)
     if (!StartRecording(recording, options, outputs, videoSink, simulation.Field(), recordingError))
         return outputs.Abandon(recordingError, ExitOutputFailure);
 
-    TProgressLine progress(stderr, !options.Quiet && StandardErrorIsTerminal(), options.Cycles);
+    TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(),
+                           options.Cycles);
     // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(simulation.Renderer(),
                        [&] {
@@ -169,7 +174,7 @@ int RunHeadless(const TOptions& options)
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
     {
-        ReportError(outputs.Video()->Path().string() + ": " + videoError);
+        console.ReportError(outputs.Video()->Path().string() + ": " + videoError);
         written = false;
     }
 
@@ -178,9 +183,9 @@ int RunHeadless(const TOptions& options)
     if (outputs.Dump() != nullptr)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
-        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat) && written;
+        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat, console) && written;
     if (outputs.Density() != nullptr)
-        written = WriteDensityPicture(*outputs.Density(), *recording.Density(), state) && written;
+        written = WriteDensityPicture(*outputs.Density(), *recording.Density(), state, console) && written;
     if (outputs.DensityCsv() != nullptr)
         outputs.DensityCsv()->Write(DensityCsv(*recording.Density()));
     written = outputs.Commit() && written;
@@ -193,20 +198,35 @@ int RunHeadless(const TOptions& options)
     if (recording.Density() != nullptr)
         report.DensitySamples = recording.Density()->Samples();
     if (options.Json)
-        written = PrintToStandardOutput(FormatJson(report)) && written;
+        written = console.Print(FormatJson(report)) && written;
     else if (!options.Quiet)
-        written = PrintToStandardOutput(FormatSummary(report)) && written;
+        written = console.Print(FormatSummary(report)) && written;
 
     if (!written)
         return ExitOutputFailure;
     if (interrupted.load())
     {
         if (!options.Quiet)
-            ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
+            console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
                         std::to_string(options.Cycles) + " cycles");
         return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;
+}
+
+int RunOrlithSim(int argc, const char* const* argv, const TConsole& console)
+{
+    // Help and version texts are collected first, so that a write error
+    // reaches the exit status with the system's text.
+    std::ostringstream out;
+    std::ostringstream err;
+    const TCommandLine commandLine = ParseCommandLine(argc, argv, out, err);
+    std::fputs(err.str().c_str(), console.Err);
+    if (commandLine.Run)
+        return RunHeadless(*commandLine.Run, console);
+    if (!out.str().empty() && !console.Print(out.str()))
+        return ExitOutputFailure;
+    return commandLine.ExitStatus;
 }
 
 } // namespace orlith

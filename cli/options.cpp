@@ -2,7 +2,8 @@
 
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
-#include "cli/particle_names.h"
+#include "cli/run_parameters.h"
+#include "sim/particles.h"
 #include "ui/density_map.h"
 #include "video/video_encoder.h"
 
@@ -31,50 +32,45 @@ CLI::Validator Checked(std::function<std::string(const std::string&)> check)
                           "");
 }
 
+// "positron, electron, meson, proton": the names of the particles in their
+// order, the last one after `lastJoin`.
+std::string ParticleNames(const std::string& lastJoin)
+{
+    std::string names;
+    for (const TParticle& particle : Particles)
+    {
+        if (!names.empty())
+            names += &particle == &Particles.back() ? lastJoin : std::string(", ");
+        names += particle.Name;
+    }
+    return names;
+}
+
 const CLI::Validator ParticleCheck = Checked(
     [](const std::string& value)
     {
-        return ParticleKindOf(value) ? std::string()
-                                     : Quoted(value) + " is no particle; use positron, electron, "
-                                                       "meson, proton or 1 to 4";
+        return ParticleKindOfText(value) ? std::string()
+                                         : Quoted(value) + " is no particle; use " +
+                                               ParticleNames(", ") + " or 1 to " +
+                                               std::to_string(Particles.size());
     });
 
-const CLI::Validator CyclesCheck = Checked(
-    [](const std::string& value)
-    {
-        return ParseNonNegativeDecimal(value)
-                   ? std::string()
-                   : Quoted(value) + " is not a whole number of cycles from 0 to " +
-                         std::to_string(std::numeric_limits<int64_t>::max());
-    });
+// Decimal digits only, from `low` to `high`; `unit` says what is counted
+// ("of cycles ").
+CLI::Validator WholeNumberCheck(uint64_t low, uint64_t high, const std::string& unit)
+{
+    return Checked(
+        [=](const std::string& value)
+        {
+            const auto number = ParseUnsignedDecimal(value);
+            return number && *number >= low && *number <= high
+                       ? std::string()
+                       : Quoted(value) + " is not a whole number " + unit + "from " +
+                             std::to_string(low) + " to " + std::to_string(high);
+        });
+}
 
-const CLI::Validator EveryCheck = Checked(
-    [](const std::string& value)
-    {
-        const auto every = ParseNonNegativeDecimal(value);
-        return every && *every > 0 ? std::string()
-                                   : Quoted(value) + " is not a whole number of cycles from 1 to " +
-                                         std::to_string(std::numeric_limits<int64_t>::max());
-    });
-
-const CLI::Validator ThreadsCheck = Checked(
-    [](const std::string& value)
-    {
-        const auto threads = ParseNonNegativeDecimal(value);
-        return threads && *threads >= 1 && *threads <= MaximumThreadsOption
-                   ? std::string()
-                   : Quoted(value) + " is not a whole number of threads from 1 to " +
-                         std::to_string(MaximumThreadsOption);
-    });
-
-const CLI::Validator SeedCheck = Checked(
-    [](const std::string& value)
-    {
-        return ParseUnsignedDecimal(value)
-                   ? std::string()
-                   : Quoted(value) + " is not a whole number from 0 to " +
-                         std::to_string(std::numeric_limits<uint64_t>::max());
-    });
+constexpr auto LargestCount = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 
 // CLI11 gives an option the next word as its value even when that is another
 // option ("--free --json"); such a value is far more often a forgotten one.
@@ -122,17 +118,6 @@ const CLI::Validator DensityPictureCheck = Checked(
     [](const std::string& value) {
         return PictureFormatOf(value) == TPictureFormat::Png ? std::string()
                                                              : Quoted(value) + " must end in .png";
-    });
-
-const CLI::Validator DensitySizeCheck = Checked(
-    [](const std::string& value)
-    {
-        const auto size = ParseNonNegativeDecimal(value);
-        return size && *size >= TDensityMap::MinimumSize && *size <= TDensityMap::MaximumSize
-                   ? std::string()
-                   : Quoted(value) + " is not a whole number from " +
-                         std::to_string(TDensityMap::MinimumSize) + " to " +
-                         std::to_string(TDensityMap::MaximumSize);
     });
 
 constexpr const char* Description =
@@ -186,6 +171,36 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
+
+void Assign(int64_t& target, uint64_t value)
+{
+    target = static_cast<int64_t>(value);
+}
+
+void Assign(int32_t& target, uint64_t value)
+{
+    target = static_cast<int32_t>(value);
+}
+
+void Assign(std::optional<uint64_t>& target, uint64_t value)
+{
+    target = value;
+}
+
+// An option whose value is a whole number: `check` accepts only decimal
+// digits within the range of `target`, which then takes the value.
+template <typename T>
+CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target,
+                       const CLI::Validator& check, const std::string& help)
+{
+    return app
+        .add_option_function<std::string>(
+            name, [&target](const std::string& value) { Assign(target, *ParseUnsignedDecimal(value)); },
+            help)
+        ->check(NotAnOption)
+        ->check(check);
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -198,171 +213,126 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     app.footer(Footer);
     app.get_formatter()->column_width(28);
 
-    std::string particle;
-    std::string free;
-    std::string flux;
-    std::string diameter;
-    std::string step;
-    std::string cycles;
-    std::string threads;
-    std::string seed;
-    std::string dump;
-    std::string shot;
-    std::string csv;
-    std::string every;
-    std::string loadState;
-    std::string saveState;
-    std::string video;
-    std::string frameEvery;
-    std::string density;
-    std::string densitySize;
-    std::string densityCsv;
-    bool fromSettings = false;
-    bool json = false;
-    bool quiet = false;
+    TOptions options;
+    // The options that choose a scene, which --load-state excludes.
+    std::vector<CLI::Option*> scene;
 
-    CLI::Option* particleOption =
-        app.add_option("--particle", particle,
-                       "The particle: positron, electron, meson or proton, or its number 1 to 4 "
-                       "(default positron)")
+    scene.push_back(
+        app.add_option_function<std::string>(
+               "--particle",
+               [&](const std::string& value) { options.ParticleKind = ParticleKindOfText(value); },
+               "The particle: " + ParticleNames(" or ") + ", or its number 1 to " +
+                   std::to_string(Particles.size()) + " (default " +
+                   std::string(ParticleName(TRunParameters{}.ParticleKind)) + ")")
             ->type_name("NAME")
             ->check(NotAnOption)
-            ->check(ParticleCheck);
-    CLI::Option* freeOption =
-        app.add_option("--free", free,
-                       "Text of the Free field, the number of free granules (default 20000; "
-                       "becomes 1000 to 50000 - flux)")
-            ->type_name("TEXT")
-            ->check(NotAnOption);
-    CLI::Option* fluxOption =
-        app.add_option("--flux", flux,
-                       "Text of the Flux field, the number of flux points (default 500; becomes a "
-                       "multiple of 100 from 0 to 1000)")
-            ->type_name("TEXT")
-            ->check(NotAnOption);
-    CLI::Option* diameterOption =
-        app.add_option("--diameter", diameter,
-                       "Text of the Diameter field, the granule diameter (default 0.01; outside "
-                       "0.005 to 0.05: 0.01)")
-            ->type_name("TEXT")
-            ->check(NotAnOption);
-    CLI::Option* stepOption =
-        app.add_option("--step", step,
-                       "Text of the Step field, the step per cycle (default 0.002; outside "
-                       "diameter/20 to diameter/2: diameter/10)")
-            ->type_name("TEXT")
-            ->check(NotAnOption);
-    CLI::Option* cyclesOption =
-        app.add_option("--cycles", cycles,
-                       "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
-            ->type_name("N")
-            ->check(NotAnOption)
-            ->check(CyclesCheck);
-    CLI::Option* seedOption =
-        app.add_option("--seed", seed,
-                       "64-bit seed of the random source, 0 to 18446744073709551615 (default: "
-                       "from the clock); always reported")
-            ->type_name("S")
-            ->check(NotAnOption)
-            ->check(SeedCheck);
-    CLI::Option* settingsOption = app.add_flag("--settings", fromSettings,
-                 "Take the four texts and the particle from the desktop program's settings file "
-                 "<documents>/Tandrel/Orlith/orlith.txt; options given as well win");
-    CLI::Option* dumpOption =
-        app.add_option("--dump", dump,
-                       "Write the final state as CSV: header pool,index,x,y,heading,contact, one "
-                       "line per point in use, free granules (pool free) then flux points (pool "
-                       "flux), numbers with 17 significant digits")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(FileNameCheck);
-    CLI::Option* shotOption =
-        app.add_option("--shot", shot,
-                       "Write the field picture after the run (after one final redraw): .bmp as a "
-                       "24-bit BMP, .png as a PNG")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(PictureCheck);
-    CLI::Option* csvOption =
-        app.add_option("--csv", csv,
-                       "Write a time series as CSV, one row every --every cycles and one for the "
-                       "last cycle done: cycle,collisions,interval_collisions,seconds,"
-                       "cycles_per_second,collisions_per_cycle (seconds since the run began; "
-                       "cycles per second and collisions per cycle over the interval)")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(FileNameCheck);
-    CLI::Option* everyOption =
-        app.add_option("--every", every, "Cycles between two rows of --csv (default 100)")
-            ->type_name("K")
-            ->check(NotAnOption)
-            ->check(EveryCheck);
-    CLI::Option* threadsOption =
-        app.add_option("--threads", threads,
-                       "Threads that run the cycles (default: what the engine finds best; 1 runs "
-                       "on one core); results are the same for any number")
-            ->type_name("N")
-            ->check(NotAnOption)
-            ->check(ThreadsCheck);
-    CLI::Option* loadStateOption =
-        app.add_option("--load-state", loadState,
+            ->check(ParticleCheck));
+    scene.push_back(app.add_option("--free", options.Free,
+                                   "Text of the Free field, the number of free granules (default "
+                                   "20000; becomes 1000 to 50000 - flux)")
+                        ->type_name("TEXT")
+                        ->check(NotAnOption));
+    scene.push_back(app.add_option("--flux", options.Flux,
+                                   "Text of the Flux field, the number of flux points (default "
+                                   "500; becomes a multiple of 100 from 0 to 1000)")
+                        ->type_name("TEXT")
+                        ->check(NotAnOption));
+    scene.push_back(app.add_option("--diameter", options.Diameter,
+                                   "Text of the Diameter field, the granule diameter (default "
+                                   "0.01; outside 0.005 to 0.05: 0.01)")
+                        ->type_name("TEXT")
+                        ->check(NotAnOption));
+    scene.push_back(app.add_option("--step", options.Step,
+                                   "Text of the Step field, the step per cycle (default 0.002; "
+                                   "outside diameter/20 to diameter/2: diameter/10)")
+                        ->type_name("TEXT")
+                        ->check(NotAnOption));
+    AddNumber(app, "--cycles", options.Cycles, WholeNumberCheck(0, LargestCount, "of cycles "),
+              "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
+        ->type_name("N");
+    scene.push_back(AddNumber(app, "--seed", options.Seed,
+                              WholeNumberCheck(0, std::numeric_limits<uint64_t>::max(), ""),
+                              "64-bit seed of the random source, 0 to 18446744073709551615 "
+                              "(default: from the clock); always reported")
+                        ->type_name("S"));
+    scene.push_back(app.add_flag(
+        "--settings", options.FromSettings,
+        "Take the four texts and the particle from the desktop program's settings file "
+        "<documents>/Tandrel/Orlith/orlith.txt; options given as well win"));
+    app.add_option("--dump", options.DumpFile,
+                   "Write the final state as CSV: header pool,index,x,y,heading,contact, one line "
+                   "per point in use, free granules (pool free) then flux points (pool flux), "
+                   "numbers with 17 significant digits")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(FileNameCheck);
+    app.add_option("--shot", options.ShotFile,
+                   "Write the field picture after the run (after one final redraw): .bmp as a "
+                   "24-bit BMP, .png as a PNG")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(PictureCheck);
+    app.add_option("--csv", options.CsvFile,
+                   "Write a time series as CSV, one row every --every cycles and one for the last "
+                   "cycle done: cycle,collisions,interval_collisions,seconds,cycles_per_second,"
+                   "collisions_per_cycle (seconds since the run began; cycles per second and "
+                   "collisions per cycle over the interval)")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(FileNameCheck);
+    AddNumber(app, "--every", options.Every, WholeNumberCheck(1, LargestCount, "of cycles "),
+              "Cycles between two rows of --csv (default 100)")
+        ->type_name("K");
+    AddNumber(app, "--threads", options.Threads,
+              WholeNumberCheck(1, MaximumThreadsOption, "of threads "),
+              "Threads that run the cycles (default: what the engine finds best; 1 runs on one "
+              "core); results are the same for any number")
+        ->type_name("N");
+    CLI::Option* loadState =
+        app.add_option("--load-state", options.LoadStateFile,
                        "Continue the run saved in FILE instead of building a scene; --cycles "
                        "counts the cycles to add")
-            ->type_name("FILE")
-            ->excludes(particleOption)
-            ->excludes(freeOption)
-            ->excludes(fluxOption)
-            ->excludes(diameterOption)
-            ->excludes(stepOption)
-            ->excludes(seedOption)
-            ->excludes(settingsOption);
-    CLI::Option* saveStateOption =
-        app.add_option("--save-state", saveState,
-                       "Write the whole state after the run (also after Ctrl-C), for "
-                       "--load-state; written to a temporary file renamed when complete")
             ->type_name("FILE");
-    CLI::Option* videoOption =
-        app.add_option("--video", video,
-                       "Record the field picture as a video, 1000 x 1000 at 30 frames per "
-                       "second: .mp4 as H.264, .webm as VP9, both yuv420p; the first frame is "
-                       "the scene as set up, then one every --frame-every cycles")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(VideoCheck);
-    CLI::Option* frameEveryOption =
-        app.add_option("--frame-every", frameEvery,
-                       "Cycles between two frames of --video, a multiple of 10 (default 10, "
-                       "every redraw of the field)")
-            ->type_name("K")
-            ->check(NotAnOption)
-            ->check(FrameEveryCheck);
-    CLI::Option* densityOption =
-        app.add_option("--density", density,
-                       "Write a PNG map of how often each place held a free granule, sampled "
-                       "every tenth cycle: viridis on a logarithmic scale, the bodies outlined "
-                       "in white, a colour bar with its counts")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(DensityPictureCheck);
-    CLI::Option* densitySizeOption =
-        app.add_option("--density-size", densitySize,
-                       "Cells along each side of the density map, 100 to 4000 (default 500)")
-            ->type_name("N")
-            ->check(NotAnOption)
-            ->check(DensitySizeCheck);
-    CLI::Option* densityCsvOption =
-        app.add_option("--density-csv", densityCsv,
-                       "Write the density counts as CSV: one line per row of the map from the "
-                       "top of the world, its counts from the left, comma-separated")
-            ->type_name("FILE")
-            ->check(NotAnOption)
-            ->check(FileNameCheck);
-    app.add_flag("--json", json,
+    for (CLI::Option* option : scene)
+        loadState->excludes(option);
+    app.add_option("--save-state", options.SaveStateFile,
+                   "Write the whole state after the run (also after Ctrl-C), for --load-state; "
+                   "written to a temporary file renamed when complete")
+        ->type_name("FILE");
+    app.add_option("--video", options.VideoFile,
+                   "Record the field picture as a video, 1000 x 1000 at 30 frames per second: "
+                   ".mp4 as H.264, .webm as VP9, both yuv420p; the first frame is the scene as "
+                   "set up, then one every --frame-every cycles")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(VideoCheck);
+    AddNumber(app, "--frame-every", options.FrameEvery, FrameEveryCheck,
+              "Cycles between two frames of --video, a multiple of 10 (default 10, every redraw "
+              "of the field)")
+        ->type_name("K");
+    app.add_option("--density", options.DensityFile,
+                   "Write a PNG map of how often each place held a free granule, sampled every "
+                   "tenth cycle: viridis on a logarithmic scale, the bodies outlined in white, a "
+                   "colour bar with its counts")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(DensityPictureCheck);
+    AddNumber(app, "--density-size", options.DensitySize,
+              WholeNumberCheck(TDensityMap::MinimumSize, TDensityMap::MaximumSize, ""),
+              "Cells along each side of the density map, 100 to 4000 (default 500)")
+        ->type_name("N");
+    app.add_option("--density-csv", options.DensityCsvFile,
+                   "Write the density counts as CSV: one line per row of the map from the top of "
+                   "the world, its counts from the left, comma-separated")
+        ->type_name("FILE")
+        ->check(NotAnOption)
+        ->check(FileNameCheck);
+    app.add_flag("--json", options.Json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
                  "collisions, seconds, cycles_per_second, threads, and with --video "
                  "video_frames, with --density or --density-csv density_samples");
-    app.add_flag("--quiet", quiet,
+    app.add_flag("--quiet", options.Quiet,
                  "Print no progress line and no summary (errors and --json still print); the "
                  "progress line is shown only when standard error is a terminal");
 
@@ -383,52 +353,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         err << "orlith-sim: " << OneLine(e.what()) << " (see --help)\n";
         return {std::nullopt, ExitBadInput};
     }
-
-    TOptions options;
-    if (particleOption->count() > 0)
-        options.ParticleKind = ParticleKindOf(particle);
-    if (freeOption->count() > 0)
-        options.Free = free;
-    if (fluxOption->count() > 0)
-        options.Flux = flux;
-    if (diameterOption->count() > 0)
-        options.Diameter = diameter;
-    if (stepOption->count() > 0)
-        options.Step = step;
-    options.FromSettings = fromSettings;
-    if (cyclesOption->count() > 0)
-        options.Cycles = *ParseNonNegativeDecimal(cycles);
-    if (seedOption->count() > 0)
-        options.Seed = ParseUnsignedDecimal(seed);
-    if (dumpOption->count() > 0)
-        options.DumpFile = dump;
-    if (shotOption->count() > 0)
-    {
-        options.ShotFile = shot;
-        options.ShotFormat = *PictureFormatOf(shot);
-    }
-    if (csvOption->count() > 0)
-        options.CsvFile = csv;
-    if (everyOption->count() > 0)
-        options.Every = *ParseNonNegativeDecimal(every);
-    if (threadsOption->count() > 0)
-        options.Threads = static_cast<int>(*ParseNonNegativeDecimal(threads));
-    if (loadStateOption->count() > 0)
-        options.LoadStateFile = loadState;
-    if (saveStateOption->count() > 0)
-        options.SaveStateFile = saveState;
-    if (videoOption->count() > 0)
-        options.VideoFile = video;
-    if (frameEveryOption->count() > 0)
-        options.FrameEvery = *ParseNonNegativeDecimal(frameEvery);
-    if (densityOption->count() > 0)
-        options.DensityFile = density;
-    if (densitySizeOption->count() > 0)
-        options.DensitySize = static_cast<int32_t>(*ParseNonNegativeDecimal(densitySize));
-    if (densityCsvOption->count() > 0)
-        options.DensityCsvFile = densityCsv;
-    options.Json = json;
-    options.Quiet = quiet;
+    if (options.ShotFile)
+        options.ShotFormat = *PictureFormatOf(*options.ShotFile);
     return {options, ExitOk};
 }
 

@@ -1,7 +1,6 @@
 #include "cli/run_outputs.h"
 
 #include "cli/exit_status.h"
-#include "cli/report_error.h"
 
 #include <string>
 
@@ -34,7 +33,7 @@ std::optional<int> TRunOutputs::Open(const TOptions& options)
 
 int TRunOutputs::Fail(const std::string& message, int status)
 {
-    ReportError(message);
+    Console.ReportError(message);
     for (TSlot& slot : Slots)
         slot.File.reset();
     return status;
@@ -48,7 +47,7 @@ bool TRunOutputs::Commit()
         std::string error;
         if (slot.File && !slot.File->Commit(error))
         {
-            ReportError(error);
+            Console.ReportError(error);
             written = false;
         }
     }

@@ -7,6 +7,7 @@
 // Two options that name one file are refused (devices such as /dev/null may
 // take several).
 
+#include "cli/console.h"
 #include "cli/options.h"
 #include "store/output_file.h"
 
@@ -20,8 +21,11 @@ namespace orlith
 class TRunOutputs
 {
   public:
+    // Failures are reported on `console`.
+    explicit TRunOutputs(const TConsole& console) : Console(console) {}
+
     // Opens the outputs that `options` asks for. On failure reports one line
-    // on stderr and returns the exit status: 1 when a file cannot be opened,
+    // and returns the exit status: 1 when a file cannot be opened,
     // 2 when two options name the same file. Nothing is changed then.
     std::optional<int> Open(const TOptions& options);
 
@@ -59,6 +63,7 @@ class TRunOutputs
     TOutputFile* File(std::size_t slot) { return Slots[slot].File ? &*Slots[slot].File : nullptr; }
     int Fail(const std::string& message, int status);
 
+    const TConsole& Console;
     std::array<TSlot, 7> Slots{{{"--dump", {}},
                                 {"--shot", {}},
                                 {"--csv", {}},

@@ -1,6 +1,6 @@
 #include "cli/run_parameters.h"
 
-#include "sim/state.h"
+#include "sim/particles.h"
 #include "store/data_folder.h"
 #include "store/documents_folder.h"
 #include "store/settings.h"
@@ -16,19 +16,6 @@ namespace orlith
 {
 namespace
 {
-
-// The kind that the scene setup derives from the choice flags: a later flag
-// wins.
-uint8_t ParticleKindOf(const TSettings& settings)
-{
-    if (settings.ProtonChosen)
-        return KindProton;
-    if (settings.MesonChosen)
-        return KindMeson;
-    if (settings.ElectronChosen)
-        return KindElectron;
-    return KindPositron;
-}
 
 // The window writes Diameter and Step with the decimal separator of the
 // user's locale. A text with one comma and no point was written with a
@@ -68,7 +55,9 @@ bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
     parameters.Diameter = WithDecimalPoint(settings.Diameter);
     parameters.Step = WithDecimalPoint(settings.Step);
     parameters.Flux = settings.Flux;
-    parameters.ParticleKind = ParticleKindOf(settings);
+    parameters.ParticleKind =
+        KindOfChoice(settings.PositronChosen, settings.ElectronChosen, settings.MesonChosen,
+                     settings.ProtonChosen, KindPositron);
     return true;
 }
 

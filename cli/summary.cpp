@@ -1,7 +1,7 @@
 #include "cli/summary.h"
 
 #include "cli/number_text.h"
-#include "cli/particle_names.h"
+#include "sim/particles.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "ensemble/coordinator.h"
 
-#include "cli/particle_names.h"
 #include "ensemble/run_log.h"
 #include "ensemble/summary_table.h"
+#include "sim/particles.h"
 #include "store/replace_file.h"
 
 #include <cerrno>

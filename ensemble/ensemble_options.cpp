@@ -1,8 +1,8 @@
 #include "ensemble/ensemble_options.h"
 
 #include "cli/number_text.h"
-#include "cli/particle_names.h"
 #include "cli/run_parameters.h"
+#include "sim/particles.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -129,7 +129,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
             [](const std::string& value)
             {
                 for (const std::string& name : SplitList(value))
-                    if (!ParticleKindOf(name))
+                    if (!ParticleKindOfText(name))
                         return "'" + name + "' is no particle; use positron, electron, meson, "
                                             "proton or 1 to 4";
                 return std::string();
@@ -200,7 +200,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
 
     TEnsembleOptions options;
     for (const std::string& name : SplitList(particles))
-        options.Particles.push_back(*ParticleKindOf(name));
+        options.Particles.push_back(*ParticleKindOfText(name));
     options.Seeds = *ParseSeedList(seeds, MaximumSeeds);
     options.Free = SplitList(free);
     options.Flux = SplitList(flux);

@@ -1,8 +1,8 @@
 #include "ensemble/summary_table.h"
 
 #include "cli/number_text.h"
-#include "cli/particle_names.h"
 #include "ensemble/statistics.h"
+#include "sim/particles.h"
 
 #include <cmath>
 #include <map>

@@ -1,8 +1,8 @@
 #include "python/arguments.h"
 
 #include "cli/options.h"
-#include "cli/particle_names.h"
 #include "sim/clock.h"
+#include "sim/particles.h"
 #include "sim/state.h"
 
 #include <limits>
@@ -70,7 +70,7 @@ uint8_t ParticleArgument(py::handle value)
     constexpr const char* Accepted = "use positron, electron, meson, proton or 1 to 4";
     if (py::isinstance<py::str>(value))
     {
-        if (const auto kind = ParticleKindOf(value.cast<std::string>()))
+        if (const auto kind = ParticleKindOfText(value.cast<std::string>()))
             return *kind;
         throw py::value_error("particle: " + Repr(value) + " is no particle; " + Accepted);
     }

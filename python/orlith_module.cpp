@@ -2,11 +2,11 @@
 // Python, with the points and the field picture as read-only NumPy arrays
 // over the engine's own memory.
 
-#include "cli/particle_names.h"
 #include "cli/picture_format.h"
 #include "python/arguments.h"
 #include "python/module_simulation.h"
 #include "python/views.h"
+#include "sim/particles.h"
 #include "sim/scene.h"
 #include "ui/picture_files.h"
 

@@ -1,5 +1,6 @@
 #include "store/settings.h"
 
+#include "sim/particles.h"
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 
@@ -56,15 +57,12 @@ void ChooseFromDigit(TSettings& settings, const std::string& line)
     settings.ProtonChosen = line == "4";
 }
 
+// The digit of the particle the scene setup would build from the flags.
 char ChoiceDigit(const TSettings& settings)
 {
-    if (settings.ProtonChosen)
-        return '4';
-    if (settings.MesonChosen)
-        return '3';
-    if (settings.ElectronChosen)
-        return '2';
-    return '1';
+    return static_cast<char>('0' + KindOfChoice(settings.PositronChosen, settings.ElectronChosen,
+                                                settings.MesonChosen, settings.ProtonChosen,
+                                                KindPositron));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "sim/text.h"
 #include "ui/Unit1.h"
 #include "ui/address_message.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/video/video_probe.h"
 #include "ui/application_icon.h"
 #include "ui/density_picture.h"
@@ -163,12 +164,6 @@ bool SpriteShownAt(const TRaster& field, const TRaster& sprite, int32_t left, in
     return shown > 0;
 }
 
-bool SamePicture(const TRaster& a, const TRaster& b)
-{
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Data(), a.Data() + a.Stride() * a.Height(), b.Data());
-}
-
 int32_t CountPixels(const TRaster& field, TColor colour)
 {
     int32_t count = 0;
@@ -186,43 +181,12 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
-uint32_t LittleEndian(const QByteArray& bytes, int offset, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
-    return value;
-}
-
 // Whether `bytes` is a 24-bit 1000 x 1000 Windows bitmap of `picture`.
 bool IsBitmapOf(const QByteArray& bytes, const TRaster& picture)
 {
-    constexpr int HeaderSize = 54;
-    constexpr int RowSize = 3000; // 1000 pixels of 3 bytes, already a multiple of 4
-    if (bytes.size() != HeaderSize + 1000 * RowSize || !bytes.startsWith("BM"))
-        return false;
-    const bool header = LittleEndian(bytes, 2, 4) == static_cast<uint32_t>(bytes.size()) &&
-                        LittleEndian(bytes, 10, 4) == HeaderSize &&
-                        LittleEndian(bytes, 14, 4) == 40 && LittleEndian(bytes, 18, 4) == 1000 &&
-                        LittleEndian(bytes, 22, 4) == 1000 && LittleEndian(bytes, 26, 2) == 1 &&
-                        LittleEndian(bytes, 28, 2) == 24 && LittleEndian(bytes, 30, 4) == 0;
-    if (!header)
-        return false;
-    // Rows bottom-up, pixels blue, green, red.
-    for (int32_t y = 0; y < 1000; ++y)
-    {
-        const int row = HeaderSize + (999 - y) * RowSize;
-        for (int32_t x = 0; x < 1000; ++x)
-        {
-            const TColor colour = picture.Pixel(x, y);
-            const int at = row + 3 * x;
-            if (static_cast<uint8_t>(bytes[at]) != colour.B ||
-                static_cast<uint8_t>(bytes[at + 1]) != colour.G ||
-                static_cast<uint8_t>(bytes[at + 2]) != colour.R)
-                return false;
-        }
-    }
-    return true;
+    const std::optional<TRaster> read =
+        ReadBitmapFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return read && read->Width() == 1000 && read->Height() == 1000 && SamePicture(*read, picture);
 }
 
 std::string Text(const QLineEdit* edit)

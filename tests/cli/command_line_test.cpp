@@ -1,7 +1,11 @@
+#include "cli/options.h"
 #include "tool_test.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <ostream>
+#include <sstream>
 
 namespace orlith::test
 {
@@ -130,6 +134,145 @@ INSTANTIATE_TEST_SUITE_P(
                       "--particle: '-h' looks like an option"},
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},
         TBadInputCase{"NoSettingsFile", {"--settings"}, "no settings file"}));
+
+// The options of a run as the parser hands them over: what was given, and
+// the defaults for the rest.
+struct TParsedCase
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::function<bool(const TOptions&)> Holds;
+};
+
+void PrintTo(const TParsedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliParsedOptions : public ::testing::TestWithParam<TParsedCase>
+{
+};
+
+TEST_P(CliParsedOptions, HoldTheValuesGiven)
+{
+    std::vector<const char*> argv{"orlith-sim"};
+    for (const std::string& argument : GetParam().Arguments)
+        argv.push_back(argument.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const TCommandLine commandLine =
+        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+
+    ASSERT_TRUE(commandLine.Run.has_value()) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(GetParam().Holds(*commandLine.Run));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliParsedOptions,
+    ::testing::Values(
+        TParsedCase{"Defaults", {},
+                    [](const TOptions& o)
+                    {
+                        return !o.ParticleKind && !o.Free && !o.Flux && !o.Diameter && !o.Step &&
+                               !o.FromSettings && o.Cycles == 1000 && !o.Seed && !o.DumpFile &&
+                               !o.ShotFile && o.Every == 100 && o.Threads == 0 &&
+                               o.FrameEvery == 10 && o.DensitySize == 500 && !o.LoadStateFile &&
+                               !o.SaveStateFile && !o.Json && !o.Quiet;
+                    }},
+        // Leading zeros are decimal, never octal.
+        TParsedCase{"LeadingZerosAreDecimal",
+                    {"--cycles", "010", "--every", "007", "--threads", "08", "--seed", "010",
+                     "--frame-every", "020", "--density-size", "0100"},
+                    [](const TOptions& o)
+                    {
+                        return o.Cycles == 10 && o.Every == 7 && o.Threads == 8 && o.Seed == 10u &&
+                               o.FrameEvery == 20 && o.DensitySize == 100;
+                    }},
+        TParsedCase{"LargestValues",
+                    {"--cycles", "9223372036854775807", "--seed", "18446744073709551615",
+                     "--threads", "64", "--density-size", "4000"},
+                    [](const TOptions& o)
+                    {
+                        return o.Cycles == std::numeric_limits<int64_t>::max() &&
+                               o.Seed == std::numeric_limits<uint64_t>::max() && o.Threads == 64 &&
+                               o.DensitySize == 4000;
+                    }},
+        TParsedCase{"TextsAsGiven",
+                    {"--free", "", "--flux", " 7 ", "--diameter", "0,02", "--step", "x"},
+                    [](const TOptions& o)
+                    { return o.Free == "" && o.Flux == " 7 " && o.Diameter == "0,02" && o.Step == "x"; }},
+        TParsedCase{"ParticleByName", {"--particle", "meson"},
+                    [](const TOptions& o) { return o.ParticleKind == 3; }},
+        TParsedCase{"ParticleByNumber", {"--particle", "4"},
+                    [](const TOptions& o) { return o.ParticleKind == 4; }},
+        TParsedCase{"ShotFormatFromTheExtension", {"--shot", "Field.Png"},
+                    [](const TOptions& o)
+                    { return o.ShotFile == "Field.Png" && o.ShotFormat == TPictureFormat::Png; }},
+        TParsedCase{"Files",
+                    {"--dump", "d.csv", "--csv", "s.csv", "--video", "v.webm", "--density",
+                     "m.png", "--density-csv", "m.csv", "--save-state", "r.state", "--settings",
+                     "--json", "--quiet"},
+                    [](const TOptions& o)
+                    {
+                        return o.DumpFile == "d.csv" && o.CsvFile == "s.csv" &&
+                               o.VideoFile == "v.webm" && o.DensityFile == "m.png" &&
+                               o.DensityCsvFile == "m.csv" && o.SaveStateFile == "r.state" &&
+                               o.FromSettings && o.Json && o.Quiet;
+                    }},
+        TParsedCase{"LoadState", {"--load-state", "r.state", "--cycles", "5"},
+                    [](const TOptions& o)
+                    { return o.LoadStateFile == "r.state" && o.Cycles == 5; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The real binary, for what only its process shows: the exit status that
+// reaches the shell, and what lands on its standard output and error.
+struct TProcessCase
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int ExitStatus;
+    bool WritesOut;
+    bool WritesErr;
+};
+
+void PrintTo(const TProcessCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliProcess : public ToolTest, public ::testing::WithParamInterface<TProcessCase>
+{
+};
+
+TEST_P(CliProcess, ExitStatusReachesTheShell)
+{
+    const TProcessCase& c = GetParam();
+    std::vector<std::string> arguments = c.Arguments;
+    for (std::string& argument : arguments)
+        if (argument.starts_with("missing/"))
+            argument = File(argument).string();
+
+    const TToolResult result = RunTool(arguments, Temp.Get());
+
+    EXPECT_EQ(result.Signal, 0);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus) << result.Err;
+    EXPECT_EQ(!result.Out.empty(), c.WritesOut) << result.Out;
+    EXPECT_EQ(!result.Err.empty(), c.WritesErr) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliProcess,
+    ::testing::Values(
+        TProcessCase{"Version", {"--version"}, 0, true, false},
+        TProcessCase{"Run", {"--cycles", "5", "--free", "1000", "--seed", "1", "--json"}, 0, true,
+                     false},
+        TProcessCase{"Quiet", {"--cycles", "5", "--free", "1000", "--quiet"}, 0, false, false},
+        TProcessCase{"UnwritableOutput", {"--dump", "missing/dump.csv"}, 1, false, true},
+        TProcessCase{"BadOption", {"--frobnicate"}, 2, false, true},
+        TProcessCase{"BadState", {"--load-state", "missing/run.state"}, 2, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace orlith::test

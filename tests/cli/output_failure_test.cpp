@@ -255,12 +255,11 @@ class CliPrintFailure : public ToolTest, public ::testing::WithParamInterface<co
 
 TEST_P(CliPrintFailure, ToAFullDeviceIsReportedWithStatus1)
 {
-    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (full < 0)
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr)
         GTEST_SKIP() << "no /dev/full here";
-    TToolProcess process({GetParam()}, Temp.Get(), {}, -1, {}, full);
-    ::close(full);
-    const TToolResult result = process.Wait();
+    const TToolResult result = RunInProcess({GetParam()}, Temp.Get(), {}, full);
+    std::fclose(full);
 
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "orlith-sim: standard output: No space left on device\n");

@@ -1,3 +1,4 @@
+#include "tests/support/bitmap_file.h"
 #include "tool_test.h"
 
 #include <memory>
@@ -30,14 +31,6 @@ TDecoded Decode(const std::string& bytes)
                               static_cast<std::size_t>(picture.Width) * picture.Height *
                                   picture.Channels);
     return picture;
-}
-
-uint32_t LittleEndian(const std::string& bytes, std::size_t at, std::size_t size)
-{
-    uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
 }
 
 // A picture file name and what the file must be.
@@ -74,10 +67,10 @@ TEST_P(CliShot, WritesA1000By1000PictureWith24BitColour)
     }
     else
     {
-        EXPECT_EQ(bytes.substr(0, 2), "BM");
-        EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size());
-        EXPECT_EQ(LittleEndian(bytes, 28, 2), 24u) << "bits per pixel";
-        EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u) << "uncompressed";
+        const std::optional<TRaster> bitmap = ReadBitmapFile(bytes);
+        ASSERT_TRUE(bitmap.has_value()) << "not a 24-bit uncompressed bitmap";
+        EXPECT_EQ(bitmap->Width(), 1000);
+        EXPECT_EQ(bitmap->Height(), 1000);
     }
     const TDecoded picture = Decode(bytes);
     EXPECT_EQ(picture.Width, 1000);

@@ -1,9 +1,105 @@
 #include "tool_test.h"
 
+#include "cli/headless_run.h"
+
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 
 namespace orlith::test
 {
+namespace
+{
+
+// Environment variables changed for the lifetime of the object.
+class TScopedEnvironment
+{
+  public:
+    explicit TScopedEnvironment(const TEnvironment& changes)
+    {
+        for (const auto& [name, value] : changes)
+        {
+            const char* before = std::getenv(name.c_str());
+            Saved[name] = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+            Set(name, value);
+        }
+    }
+    ~TScopedEnvironment()
+    {
+        for (const auto& [name, value] : Saved)
+            Set(name, value);
+    }
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+
+  private:
+    static void Set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+    TEnvironment Saved;
+};
+
+// A stream whose bytes are kept in memory.
+class TCapturedStream
+{
+  public:
+    TCapturedStream() : Stream(::open_memstream(&Buffer, &Size))
+    {
+        if (Stream == nullptr)
+            throw std::runtime_error("open_memstream failed");
+    }
+    ~TCapturedStream()
+    {
+        std::fclose(Stream);
+        std::free(Buffer);
+    }
+    TCapturedStream(const TCapturedStream&) = delete;
+    TCapturedStream& operator=(const TCapturedStream&) = delete;
+
+    std::FILE* Get() const { return Stream; }
+    std::string Text()
+    {
+        std::fflush(Stream);
+        return std::string(Buffer, Size);
+    }
+
+  private:
+    char* Buffer = nullptr;
+    std::size_t Size = 0;
+    std::FILE* Stream;
+};
+
+} // namespace
+
+TToolResult RunInProcess(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const TEnvironment& environment,
+                         std::FILE* out)
+{
+    TEnvironment changes = {{"HOME", (folder / "home").string()},
+                            {"XDG_CONFIG_HOME", std::nullopt}};
+    for (const auto& [name, value] : environment)
+        changes[name] = value;
+    const TScopedEnvironment scoped(changes);
+
+    std::vector<const char*> argv{"orlith-sim"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    TCapturedStream capturedOut;
+    TCapturedStream capturedErr;
+    TToolResult result;
+    result.ExitStatus =
+        RunOrlithSim(static_cast<int>(argv.size()), argv.data(),
+                     TConsole{out != nullptr ? out : capturedOut.Get(), capturedErr.Get()});
+    result.Out = capturedOut.Text();
+    result.Err = capturedErr.Text();
+    return result;
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {

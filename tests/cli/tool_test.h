@@ -1,18 +1,30 @@
 #pragma once
 
 // The fixture of the orlith-sim tests: a folder of the test's own for output
-// files and the captured streams, and shorthands for running the tool.
+// files, and shorthands for running the tool. Run runs it in the test's own
+// process, through the library, with its two streams captured; the tests of
+// what only a process shows (signals, terminals, pipes, limits, exit
+// statuses) start the real binary with TToolProcess.
 
 #include "cli/json_object.h"
-#include "tests/store/temp_folder.h"
-#include "tool_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tool_process.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace orlith::test
 {
+
+// One run of RunOrlithSim in this process, in `folder`, with `environment`
+// changed as TToolProcess changes it for a process: HOME is `folder`/home
+// unless named. Standard output goes to `out` when given (a full device),
+// else it is captured like the error stream.
+TToolResult RunInProcess(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const TEnvironment& environment = {},
+                         std::FILE* out = nullptr);
 
 class ToolTest : public ::testing::Test
 {
@@ -22,7 +34,7 @@ class ToolTest : public ::testing::Test
 
     TToolResult Run(const std::vector<std::string>& arguments, const TEnvironment& environment = {})
     {
-        return RunTool(arguments, Temp.Get(), environment);
+        return RunInProcess(arguments, Temp.Get(), environment);
     }
 
     // Runs the tool with --json added, expects success and returns the object.

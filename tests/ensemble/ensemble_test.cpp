@@ -1,6 +1,6 @@
 #include "cli/json_object.h"
-#include "tests/cli/tool_process.h"
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tool_process.h"
 
 #include <algorithm>
 #include <cstdlib>

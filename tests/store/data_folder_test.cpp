@@ -1,5 +1,5 @@
 #include "store/data_folder.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "store/documents_folder.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "store/replace_file.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 #include "store/settings.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

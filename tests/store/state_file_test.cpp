@@ -2,8 +2,8 @@
 
 #include "sim/bodies.h"
 #include "sim/engine.h"
-#include "tests/store/temp_folder.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/temp_folder.h"
 
 #include <atomic>
 #include <cmath>

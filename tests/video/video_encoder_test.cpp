@@ -1,7 +1,7 @@
 #include "run_frames.h"
 #include "sim/state.h"
 #include "test_sinks.h"
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "video/video_encoder.h"
 #include "video_probe.h"
 

@@ -1,6 +1,6 @@
-#include "tool_process.h"
+#include "tests/support/tool_process.h"
 
-#include "tests/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <cerrno>
 #include <csignal>

@@ -19,7 +19,7 @@ class TTempFolder
     TTempFolder()
     {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "orlith-store-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "orlith-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
         Path = pattern;
