@@ -214,6 +214,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     app.get_formatter()->column_width(28);
 
     TOptions options;
+    const TParameterTexts defaults = DefaultParameterTexts();
     // The options that choose a scene, which --load-state excludes.
     std::vector<CLI::Option*> scene;
 
@@ -228,23 +229,26 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
             ->check(NotAnOption)
             ->check(ParticleCheck));
     scene.push_back(app.add_option("--free", options.Free,
-                                   "Text of the Free field, the number of free granules (default "
-                                   "20000; becomes 1000 to 50000 - flux)")
+                                   "Text of the Free field, the number of free granules (default " +
+                                       defaults.Free + "; becomes 1000 to 50000 - flux)")
                         ->type_name("TEXT")
                         ->check(NotAnOption));
     scene.push_back(app.add_option("--flux", options.Flux,
-                                   "Text of the Flux field, the number of flux points (default "
-                                   "500; becomes a multiple of 100 from 0 to 1000)")
+                                   "Text of the Flux field, the number of flux points (default " +
+                                       defaults.Flux +
+                                       "; becomes a multiple of 100 from 0 to 1000)")
                         ->type_name("TEXT")
                         ->check(NotAnOption));
     scene.push_back(app.add_option("--diameter", options.Diameter,
-                                   "Text of the Diameter field, the granule diameter (default "
-                                   "0.01; outside 0.005 to 0.05: 0.01)")
+                                   "Text of the Diameter field, the granule diameter (default " +
+                                       defaults.Diameter + "; outside 0.005 to 0.05: " +
+                                       defaults.Diameter + ")")
                         ->type_name("TEXT")
                         ->check(NotAnOption));
     scene.push_back(app.add_option("--step", options.Step,
-                                   "Text of the Step field, the step per cycle (default 0.002; "
-                                   "outside diameter/20 to diameter/2: diameter/10)")
+                                   "Text of the Step field, the step per cycle (default " +
+                                       defaults.Step +
+                                       "; outside diameter/20 to diameter/2: diameter/10)")
                         ->type_name("TEXT")
                         ->check(NotAnOption));
     AddNumber(app, "--cycles", options.Cycles, WholeNumberCheck(0, LargestCount, "of cycles "),
