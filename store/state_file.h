@@ -22,7 +22,7 @@
 
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <filesystem>

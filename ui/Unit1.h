@@ -18,7 +18,7 @@
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/settings.h"
-#include "ui/field_renderer.h"
+#include "render/field_renderer.h"
 #include "ui/scaled_layout.h"
 #include "video/field_recording.h"
 
