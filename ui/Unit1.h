@@ -62,6 +62,11 @@ class TForm1 final : public QWidget, private EngineHost
     // The program entry does not start the event loop when creation asked.
     bool ApplicationEndRequested() const { return EndRequested; }
 
+    // The per-user data folder, ending in a path separator: set by FormCreate
+    // and kept to the end. It holds the settings file, and the dialogs for
+    // pictures, states and videos open in it.
+    std::string DataFolder;
+
     // Event handlers, named after the controls that raise them.
     void Button1Click();      // Start (SpeedButton1): runs the cycle engine
     void Button2Click();      // Stop (SpeedButton2)

@@ -68,7 +68,7 @@ struct TWindow
     std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(*State);
 
     const TRaster& Field() const { return Form->Image1->Picture(); }
-    QString DataFolder() const { return QString::fromStdString(State->DataFolder); }
+    QString DataFolder() const { return QString::fromStdString(Form->DataFolder); }
 };
 
 // Runs `action` once `condition` holds, tested at every pass of the event
