@@ -29,16 +29,13 @@ TEST_P(ElapsedTimeTextTest, ShowsSecondsThenMinutesAndTwoDigitSeconds)
 
 INSTANTIATE_TEST_SUITE_P(
     ElapsedTime, ElapsedTimeTextTest,
-    testing::Values(TElapsedTextCase{"Start", 0, "0"}, TElapsedTextCase{"Seconds", 42, "42"},
-                    TElapsedTextCase{"LastPlain", 59, "59"},
-                    TElapsedTextCase{"OneMinute", 60, "1 : 00"},
-                    TElapsedTextCase{"OneSecondPast", 61, "1 : 01"},
-                    TElapsedTextCase{"NinePast", 69, "1 : 09"},
-                    TElapsedTextCase{"TenPast", 70, "1 : 10"},
-                    TElapsedTextCase{"TenMinutes", 600, "10 : 00"},
-                    TElapsedTextCase{"LastOfTheHour", 3599, "59 : 59"},
-                    TElapsedTextCase{"NoHours", 3600, "60 : 00"},
-                    TElapsedTextCase{"ADay", 86461, "1441 : 01"}),
+    testing::Values(
+        TElapsedTextCase{"Start", 0, "0"}, TElapsedTextCase{"Seconds", 42, "42"},
+        TElapsedTextCase{"LastPlain", 59, "59"}, TElapsedTextCase{"OneMinute", 60, "1 : 00"},
+        TElapsedTextCase{"OneSecondPast", 61, "1 : 01"}, TElapsedTextCase{"NinePast", 69, "1 : 09"},
+        TElapsedTextCase{"TenPast", 70, "1 : 10"}, TElapsedTextCase{"TenMinutes", 600, "10 : 00"},
+        TElapsedTextCase{"LastOfTheHour", 3599, "59 : 59"},
+        TElapsedTextCase{"NoHours", 3600, "60 : 00"}, TElapsedTextCase{"ADay", 86461, "1441 : 01"}),
     [](const testing::TestParamInfo<TElapsedTextCase>& info) { return info.param.Name; });
 
 struct TElapsedSecondsCase
