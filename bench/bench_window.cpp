@@ -13,7 +13,7 @@
 #include "tests/support/drawn_scene.h"
 #include "tests/support/scenes.h"
 #include "ui/Unit1.h"
-#include "ui/field_renderer.h"
+#include "render/field_renderer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 // progress line is brought up to date; no beep.
 
 #include "sim/engine_host.h"
-#include "ui/field_renderer.h"
+#include "render/field_renderer.h"
 
 #include <functional>
 

@@ -14,8 +14,8 @@
 #include "cli/time_series.h"
 #include "cli/video_sink.h"
 #include "sim/clock.h"
-#include "ui/density_picture.h"
-#include "ui/picture_files.h"
+#include "render/density_picture.h"
+#include "render/picture_files.h"
 #include "video/field_recording.h"
 #include "video/video_encoder.h"
 

@@ -2,7 +2,7 @@
 
 #include "sim/start_up.h"
 #include "sim/text.h"
-#include "ui/pictures/pictures.h"
+#include "render/pictures/pictures.h"
 
 namespace orlith
 {

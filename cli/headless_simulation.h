@@ -8,8 +8,8 @@
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/state_file.h"
-#include "ui/field_renderer.h"
-#include "ui/raster.h"
+#include "render/field_renderer.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
 #include "cli/run_parameters.h"
+#include "render/density_map.h"
 #include "sim/particles.h"
-#include "ui/density_map.h"
 #include "video/video_encoder.h"
 
 #include <CLI/CLI.hpp>

@@ -6,9 +6,9 @@
 #include "python/arguments.h"
 #include "python/module_simulation.h"
 #include "python/views.h"
+#include "render/picture_files.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
-#include "ui/picture_files.h"
 
 #include <filesystem>
 #include <fstream>

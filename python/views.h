@@ -5,7 +5,7 @@
 // through its base, so an array stays valid as long as it exists.
 
 #include "sim/state.h"
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <pybind11/numpy.h>

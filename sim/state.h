@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "sim/random.h"
 
@@ -184,9 +183,6 @@ struct SimulationState
     int32_t FluxShown;       // flux records the renderer may have to erase
     double StartTime;        // days, as given by the host clock
     int32_t ElapsedSeconds;
-
-    // Per-user data folder, ending in a path separator; empty when unknown.
-    std::string DataFolder;
 
     // The one random source; seeded once per program.
     TRandom Random;

@@ -19,17 +19,17 @@ std::string DataFolderPath(const std::filesystem::path& documentsFolder)
     return folder;
 }
 
-bool EnsureDataFolder(SimulationState& state, const std::filesystem::path& documentsFolder)
+bool EnsureDataFolder(std::string& dataFolder, const std::filesystem::path& documentsFolder)
 {
-    state.DataFolder = DataFolderPath(documentsFolder);
-    if (state.DataFolder.empty())
+    dataFolder = DataFolderPath(documentsFolder);
+    if (dataFolder.empty())
         return false;
 
     // Creating only the last two levels would fail, unseen, under a documents
     // folder that does not exist yet, and the settings would never be kept.
     // A failure here is not reported: the caller can run without the folder.
     std::error_code ignored;
-    std::filesystem::create_directories(state.DataFolder, ignored);
+    std::filesystem::create_directories(dataFolder, ignored);
     return true;
 }
 

@@ -507,11 +507,9 @@ bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState&
 
 void RestoreRunState(const TSavedRun& run, SimulationState& state)
 {
-    const std::string dataFolder = std::move(state.DataFolder);
     const double startTime = state.StartTime;
     const int32_t elapsedSeconds = state.ElapsedSeconds;
     state = *run.State;
-    state.DataFolder = dataFolder;
     state.StartTime = startTime;
     state.ElapsedSeconds = elapsedSeconds;
     state.Running = false;

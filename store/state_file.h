@@ -22,7 +22,7 @@
 
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,7 +42,7 @@ TParameterTexts ParameterTextsOf(const SimulationState& state);
 struct TSavedRun
 {
     // World constants set, the choice flags matching ParticleKind, Running
-    // false; StartTime, ElapsedSeconds and DataFolder empty. About 9 MB.
+    // false; StartTime and ElapsedSeconds zero. About 9 MB.
     std::unique_ptr<SimulationState> State;
     TRaster Field; // FieldWidth x FieldHeight
     TParameterTexts Texts;
@@ -76,7 +76,7 @@ bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState&
                        std::string& error);
 
 // Copies the saved scene, counters, random source and pools of `run` into
-// `state`, which keeps its DataFolder and timing fields; Running becomes false.
+// `state`, which keeps its timing fields; Running becomes false.
 void RestoreRunState(const TSavedRun& run, SimulationState& state);
 
 } // namespace orlith

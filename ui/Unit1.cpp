@@ -11,14 +11,14 @@
 #include "store/settings.h"
 #include "store/state_file.h"
 #include "ui/address_message.h"
-#include "ui/correction_notes.h"
+#include "render/correction_notes.h"
 #include "ui/edit_fields.h"
-#include "ui/elapsed_time.h"
+#include "render/elapsed_time.h"
 #include "ui/label_control.h"
-#include "ui/density_picture.h"
+#include "render/density_picture.h"
 #include "ui/picture_control.h"
-#include "ui/picture_files.h"
-#include "ui/pictures/pictures.h"
+#include "render/picture_files.h"
+#include "render/pictures/pictures.h"
 #include "ui/screen_fit.h"
 #include "ui/shot_file.h"
 #include "ui/statistics_window.h"
@@ -376,7 +376,7 @@ void TForm1::FormCreate()
     // buffered without being asked.
 
     // The documents folder by the XDG rules, as the headless tool finds it.
-    if (!EnsureDataFolder(State, DocumentsFolder()))
+    if (!EnsureDataFolder(DataFolder, DocumentsFolder()))
     {
         QMessageBox::critical(nullptr, QStringLiteral("Error"),
                               QStringLiteral("Please run the application under Windows XP, "
@@ -402,7 +402,7 @@ void TForm1::LoadStartSettings()
 {
     // The settings file, where there is one, overrides the defaults shown.
     TSettings settings = CurrentSettings();
-    const bool choiceLoaded = LoadSettings(State.DataFolder, settings);
+    const bool choiceLoaded = LoadSettings(DataFolder, settings);
     SetParameterTexts(*Fields, {settings.Free, settings.Flux, settings.Diameter, settings.Step});
     if (choiceLoaded)
     {
@@ -609,7 +609,7 @@ void TForm1::Button3Click()
     std::this_thread::sleep_for(ExitPause);
     // A settings file that cannot be written is passed over: the program ends
     // as asked.
-    SaveSettings(State.DataFolder, CurrentSettings());
+    SaveSettings(DataFolder, CurrentSettings());
     RequestApplicationEnd();
 }
 
@@ -621,7 +621,7 @@ void TForm1::SpeedButton5Click()
     for (int i = 0; i < ShotPumps; ++i)
         PumpEvents();
 
-    SaveDialog1->setDirectory(FromPath(State.DataFolder));
+    SaveDialog1->setDirectory(FromPath(DataFolder));
     if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
     {
         const TShotFile shot = ChooseShotFile(SaveDialog1->selectedFiles().constFirst(),
@@ -663,7 +663,7 @@ QString TForm1::ChooseStateFile(bool saving)
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("state"));
-    dialog.setDirectory(FromPath(State.DataFolder));
+    dialog.setDirectory(FromPath(DataFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -754,7 +754,7 @@ void TForm1::RecordVideoClick()
         StopRecording();
         return;
     }
-    VideoDialog->setDirectory(FromPath(State.DataFolder));
+    VideoDialog->setDirectory(FromPath(DataFolder));
     if (VideoDialog->exec() == QDialog::Accepted && !VideoDialog->selectedFiles().isEmpty())
         StartRecording(VideoDialog->selectedFiles().constFirst());
 }
@@ -787,7 +787,7 @@ bool TForm1::StopRecording()
 
 void TForm1::DensityMapClick()
 {
-    DensityDialog->setDirectory(FromPath(State.DataFolder));
+    DensityDialog->setDirectory(FromPath(DataFolder));
     if (DensityDialog->exec() == QDialog::Accepted && !DensityDialog->selectedFiles().isEmpty())
         SaveDensityMap(DensityDialog->selectedFiles().constFirst());
 }

@@ -18,7 +18,7 @@
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/settings.h"
-#include "ui/field_renderer.h"
+#include "render/field_renderer.h"
 #include "ui/scaled_layout.h"
 #include "video/field_recording.h"
 
@@ -61,6 +61,11 @@ class TForm1 final : public QWidget, private EngineHost
     // documents folder, Exit was pressed, or the desktop closed the window.
     // The program entry does not start the event loop when creation asked.
     bool ApplicationEndRequested() const { return EndRequested; }
+
+    // The per-user data folder, ending in a path separator: set by FormCreate
+    // and kept to the end. It holds the settings file, and the dialogs for
+    // pictures, states and videos open in it.
+    std::string DataFolder;
 
     // Event handlers, named after the controls that raise them.
     void Button1Click();      // Start (SpeedButton1): runs the cycle engine

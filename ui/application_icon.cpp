@@ -1,6 +1,6 @@
 #include "ui/application_icon.h"
 
-#include "ui/pictures/icon.h"
+#include "render/pictures/icon.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -11,7 +11,7 @@
 // beyond the paint itself. The picture itself never changes size with the
 // zoom: only its view does.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <QWidget>
 #include <functional>

@@ -8,7 +8,7 @@
 // picture. The frames themselves come from the field redraws, through the
 // window's TFieldRecording.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 #include "video/field_recording.h"
 
 #include <QString>

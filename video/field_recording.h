@@ -7,8 +7,8 @@
 // AfterRedraw from their engine host's redraw.
 
 #include "sim/state.h"
-#include "ui/density_map.h"
-#include "ui/raster.h"
+#include "render/density_map.h"
+#include "render/raster.h"
 #include "video/frame_encoder.h"
 #include "video/video_writer.h"
 

@@ -4,7 +4,7 @@
 // video of them. The video encoder is one; tests use others to see exactly
 // which pictures a run hands over.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <string>
 

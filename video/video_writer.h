@@ -7,7 +7,7 @@
 // and no frame is dropped. Copies are recycled: once the queue has filled,
 // nothing is allocated per frame.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 #include "video/frame_encoder.h"
 
 #include <condition_variable>

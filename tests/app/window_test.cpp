@@ -11,12 +11,11 @@
 #include "tests/support/bitmap_file.h"
 #include "tests/video/video_probe.h"
 #include "ui/application_icon.h"
-#include "ui/density_picture.h"
+#include "render/density_picture.h"
 #include "ui/statistics_window.h"
 #include "ui/video_recorder.h"
-#include "ui/viridis.h"
-#include "ui/elapsed_time.h"
-#include "ui/field_renderer.h"
+#include "render/viridis.h"
+#include "render/field_renderer.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
@@ -69,7 +68,7 @@ struct TWindow
     std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(*State);
 
     const TRaster& Field() const { return Form->Image1->Picture(); }
-    QString DataFolder() const { return QString::fromStdString(State->DataFolder); }
+    QString DataFolder() const { return QString::fromStdString(Form->DataFolder); }
 };
 
 // Runs `action` once `condition` holds, tested at every pass of the event
@@ -274,9 +273,6 @@ class TWindowTest : public QObject
     void shotWriteFailureLeavesRunStopped();
     void exitWritesSettingsAndNextStartReadsThem();
     void exitDuringRunCountsNoFurtherCycle();
-    void elapsedTimeTexts_data();
-    void elapsedTimeTexts();
-    void timerShowsStatistics_data();
     void timerShowsStatistics();
     void timerDoesNothingWhileIdle();
     void decimalSeparatorFollowsLocale();
@@ -883,58 +879,22 @@ void TWindowTest::exitDuringRunCountsNoFurtherCycle()
     QCOMPARE(ReadFile(SettingsPath()), QByteArray("1000\r\n0.01\r\n0.002\r\n0\r\n1\r\n"));
 }
 
-void TWindowTest::elapsedTimeTexts_data()
-{
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("start") << 0 << "0";
-    QTest::newRow("seconds") << 42 << "42";
-    QTest::newRow("last plain") << 59 << "59";
-    QTest::newRow("one minute") << 60 << "1 : 00";
-    QTest::newRow("one second past") << 61 << "1 : 01";
-    QTest::newRow("nine past") << 69 << "1 : 09";
-    QTest::newRow("ten past") << 70 << "1 : 10";
-    QTest::newRow("ten minutes") << 600 << "10 : 00";
-    QTest::newRow("last of the hour") << 3599 << "59 : 59";
-    QTest::newRow("no hours") << 3600 << "60 : 00";
-    QTest::newRow("a day") << 86461 << "1441 : 01";
-}
-
-void TWindowTest::elapsedTimeTexts()
-{
-    QFETCH(int, seconds);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(ElapsedTimeText(seconds)), text);
-}
-
-void TWindowTest::timerShowsStatistics_data()
-{
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("59") << 59 << "59";
-    QTest::newRow("60") << 60 << "1 : 00";
-    QTest::newRow("61") << 61 << "1 : 01";
-    QTest::newRow("600") << 600 << "10 : 00";
-    QTest::newRow("3599") << 3599 << "59 : 59";
-}
-
+// The texts of other times are tested without a window (elapsed_time_test).
 void TWindowTest::timerShowsStatistics()
 {
-    QFETCH(int, seconds);
-    QFETCH(QString, text);
     TWindow window;
     SimulationState& state = *window.State;
-    // A run going for `seconds` and a half (clear of the whole-second edge).
+    // A run going for 61 and a half seconds (clear of the whole-second edge).
     state.Running = true;
-    state.StartTime = NowInDays() - (seconds + 0.5) / 86400;
+    state.StartTime = NowInDays() - 61.5 / 86400;
     state.CycleCount = 1234567;
     state.LastCycleCount = 1000;
     state.CollisionCount = int64_t{5000000000};
 
     window.Form->Timer1Timer();
     state.Running = false;
-    QCOMPARE(window.Form->Edit10->text(), text);
-    QCOMPARE(state.ElapsedSeconds, seconds);
+    QCOMPARE(window.Form->Edit10->text(), QStringLiteral("1 : 01"));
+    QCOMPARE(state.ElapsedSeconds, 61);
     QCOMPARE(Text(window.Form->Edit3), std::string("1233567"));
     QCOMPARE(state.LastCycleCount, 1234567);
     QCOMPARE(Text(window.Form->Edit4), std::string("5000000000"));
@@ -951,10 +911,6 @@ void TWindowTest::timerDoesNothingWhileIdle()
     QCOMPARE(Text(window.Form->Edit3), std::string("0"));
     QCOMPARE(state.LastCycleCount, 0);
     QCOMPARE(state.ElapsedSeconds, 0);
-
-    QCOMPARE(ElapsedSeconds(0, 1e9), std::numeric_limits<int32_t>::max());
-    QCOMPARE(ElapsedSeconds(1e9, 0), std::numeric_limits<int32_t>::min());
-    QCOMPARE(ElapsedSeconds(1.0, 1.0 + 1.5 / 86400), 1);
 }
 
 void TWindowTest::decimalSeparatorFollowsLocale()

@@ -2,8 +2,8 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
+#include <string>
 
 namespace orlith
 {
@@ -16,7 +16,7 @@ using test::TTempFolder;
 class StoreDataFolder : public ::testing::Test
 {
   protected:
-    std::unique_ptr<SimulationState> State = std::make_unique<SimulationState>();
+    std::string Folder;
     TTempFolder Temp;
 };
 
@@ -45,11 +45,11 @@ TEST_P(StoreDataFolderPath, AppendsMakerAndProductAndCreatesEveryMissingLevel)
     if (c.ExistsBefore)
         fs::create_directories(Temp.Get() / "Documents");
 
-    EXPECT_TRUE(EnsureDataFolder(*State, root + "/" + std::string(c.Below)));
+    EXPECT_TRUE(EnsureDataFolder(Folder, root + "/" + std::string(c.Below)));
 
-    EXPECT_EQ(State->DataFolder, root + "/Documents/Tandrel/Orlith/");
+    EXPECT_EQ(Folder, root + "/Documents/Tandrel/Orlith/");
     EXPECT_TRUE(fs::is_directory(Temp.Get() / "Documents" / "Tandrel" / "Orlith"));
-    EXPECT_EQ(SettingsFilePath(State->DataFolder),
+    EXPECT_EQ(SettingsFilePath(Folder),
               fs::path(root + "/Documents/Tandrel/Orlith/orlith.txt"));
 }
 
@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StoreDataFolder, NoDocumentsLocationGivesEmptyFolderAndCreatesNothing)
 {
-    State->DataFolder = "left over/";
+    Folder = "left over/";
     const fs::path cwdBefore = fs::current_path();
 
-    EXPECT_FALSE(EnsureDataFolder(*State, fs::path()));
+    EXPECT_FALSE(EnsureDataFolder(Folder, fs::path()));
 
-    EXPECT_EQ(State->DataFolder, "");
+    EXPECT_EQ(Folder, "");
     EXPECT_FALSE(fs::exists(cwdBefore / "Tandrel"));
 }
 
@@ -76,9 +76,9 @@ TEST_F(StoreDataFolder, FileInTheWayIsPassedOverAndStillCountsAsSuccess)
 {
     test::WriteBytes(Temp.Get() / "Tandrel", "not a folder");
 
-    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get()));
+    EXPECT_TRUE(EnsureDataFolder(Folder, Temp.Get()));
 
-    EXPECT_EQ(State->DataFolder, Temp.Get().string() + "/Tandrel/Orlith/");
+    EXPECT_EQ(Folder, Temp.Get().string() + "/Tandrel/Orlith/");
     EXPECT_TRUE(fs::is_regular_file(Temp.Get() / "Tandrel"));
     EXPECT_EQ(test::ReadBytes(Temp.Get() / "Tandrel"), "not a folder");
 }
@@ -89,7 +89,7 @@ TEST_F(StoreDataFolder, ExistingFoldersAndTheirFilesAreKept)
     fs::create_directories(orlith);
     test::WriteBytes(orlith / "orlith.txt", "kept");
 
-    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get()));
+    EXPECT_TRUE(EnsureDataFolder(Folder, Temp.Get()));
 
     EXPECT_EQ(test::ReadBytes(orlith / "orlith.txt"), "kept");
 }
@@ -99,9 +99,9 @@ TEST_F(StoreDataFolder, FollowsALinkToTheDocumentsFolder)
     fs::create_directories(Temp.Get() / "real" / "Tandrel");
     fs::create_directory_symlink(Temp.Get() / "real", Temp.Get() / "Documents");
 
-    EXPECT_TRUE(EnsureDataFolder(*State, Temp.Get() / "Documents"));
+    EXPECT_TRUE(EnsureDataFolder(Folder, Temp.Get() / "Documents"));
 
-    EXPECT_EQ(State->DataFolder, (Temp.Get() / "Documents").string() + "/Tandrel/Orlith/");
+    EXPECT_EQ(Folder, (Temp.Get() / "Documents").string() + "/Tandrel/Orlith/");
     EXPECT_TRUE(fs::is_directory(Temp.Get() / "real" / "Tandrel" / "Orlith"));
 }
 

@@ -4,7 +4,6 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <ostream>
@@ -47,13 +46,13 @@ TSettings With(std::string free, std::string diameter, std::string step, std::st
 class StoreSettingsTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { ASSERT_TRUE(EnsureDataFolder(*State, Temp.Get())); }
+    void SetUp() override { ASSERT_TRUE(EnsureDataFolder(DataFolder, Temp.Get())); }
 
-    const std::string& Folder() const { return State->DataFolder; }
+    const std::string& Folder() const { return DataFolder; }
     fs::path File() const { return SettingsFilePath(Folder()); }
 
     TTempFolder Temp;
-    std::unique_ptr<SimulationState> State = std::make_unique<SimulationState>();
+    std::string DataFolder;
 };
 
 // ---- Loading ---------------------------------------------------------------
@@ -352,13 +351,13 @@ TEST(StoreSettingsNoFolder, NothingIsSavedOrLoadedAndNothingFails)
 {
     TTempFolder temp;
     WriteBytes(temp.Get() / "Tandrel", "in the way");
-    auto state = std::make_unique<SimulationState>();
+    std::string folder;
 
-    ASSERT_TRUE(EnsureDataFolder(*state, temp.Get()));
+    ASSERT_TRUE(EnsureDataFolder(folder, temp.Get()));
 
-    EXPECT_FALSE(SaveSettings(state->DataFolder, Defaults(), Utf8));
+    EXPECT_FALSE(SaveSettings(folder, Defaults(), Utf8));
     TSettings settings = StartOfLoad();
-    EXPECT_FALSE(LoadSettings(state->DataFolder, settings, Utf8));
+    EXPECT_FALSE(LoadSettings(folder, settings, Utf8));
     EXPECT_EQ(settings, StartOfLoad());
     EXPECT_EQ(ReadBytes(temp.Get() / "Tandrel"), "in the way");
 }

@@ -149,12 +149,10 @@ TEST(StateFile, RestoreKeepsTheProgramsOwnFields)
     ASSERT_TRUE(loaded) << error;
 
     auto state = std::make_unique<SimulationState>();
-    state->DataFolder = "/home/someone/Documents/Tandrel/Orlith/";
     state->StartTime = 20000.5;
     state->ElapsedSeconds = 12;
     state->Running = true;
     RestoreRunState(*loaded, *state);
-    EXPECT_EQ(state->DataFolder, "/home/someone/Documents/Tandrel/Orlith/");
     EXPECT_EQ(state->StartTime, 20000.5);
     EXPECT_EQ(state->ElapsedSeconds, 12);
     EXPECT_FALSE(state->Running);

@@ -3,7 +3,7 @@
 // Windows bitmap files read back by the tests of the programs that write
 // them: the window's Shot and orlith-sim's --shot.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <optional>
 #include <string_view>

@@ -5,9 +5,9 @@
 
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "ui/field_renderer.h"
-#include "ui/pictures/pictures.h"
-#include "ui/raster.h"
+#include "render/field_renderer.h"
+#include "render/pictures/pictures.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <memory>

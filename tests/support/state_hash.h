@@ -3,7 +3,7 @@
 // Hashes of simulation results for golden values and for comparing two runs.
 
 #include "sim/state.h"
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <bit>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // The field pictures of a short run of a scene drawn as the programs draw it:
 // the picture after the scene setup, then the one after every redraw.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // its stream says about itself, how many frames it holds, and a decoded frame
 // as an RGB picture.
 
-#include "ui/raster.h"
+#include "render/raster.h"
 
 #include <cstdint>
 #include <filesystem>

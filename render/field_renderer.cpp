@@ -1,0 +1,273 @@
+#include "render/field_renderer.h"
+
+#include "sim/particles.h"
+#include "render/projection_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace orlith
+{
+namespace
+{
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+
+// Truncation toward zero. A value beyond the 32-bit range saturates, and one
+// that is not a number goes to the lowest value: such a point lies far off the
+// picture either way, and the conversion stays defined.
+//
+// A plain conversion of a long double switches the x87 rounding mode twice,
+// which stalls the pipeline and made the projection most of a redraw's cost.
+// Instead the value is truncated through double and then corrected: rounding
+// to double can carry a value just short of an integer onto it (194.999...
+// becomes 195), and then the result steps back by one toward zero.
+int32_t TruncToInt32(long double value)
+{
+    if (!(value > -2147483649.0L && value < 2147483648.0L))
+        return value > 0 ? Int32Max : Int32Min;
+    auto truncated = static_cast<int64_t>(static_cast<double>(value));
+    if (value >= 0 && static_cast<long double>(truncated) > value)
+        --truncated;
+    else if (value < 0 && static_cast<long double>(truncated) < value)
+        ++truncated;
+    return static_cast<int32_t>(truncated);
+}
+
+// value + offset, saturating, for the small offsets of the sprite positions.
+int32_t AddSaturated(int32_t value, int32_t offset)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + offset, Int32Min, Int32Max));
+}
+
+// Column of a lens sprite at anchor `left` (the centre of the lens's left
+// circle): the lens's centre line at 100 pixels per unit, less `offset`.
+int32_t LensSpriteX(const SimulationState& state, TPoint left, int32_t offset)
+{
+    const long double centreLine = 0.8L * state.LensRadius + left.X;
+    return AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -offset);
+}
+
+// Row of a lens sprite: the lens's lower tip in world Y, not flipped, since
+// the lens is symmetric about its anchor's Y.
+int32_t LensSpriteY(const SimulationState& state, TPoint left)
+{
+    const long double tipFactor = std::sqrt(1.0L - 0.8L * 0.8L);
+    const long double lowerTip = left.Y - tipFactor * state.LensRadius;
+    return AddSaturated(TruncToInt32(lowerTip * state.FieldHeight / state.WorldHeight), 3);
+}
+
+TSpritePlacement LensSprite(const SimulationState& state, TPoint left, int32_t offset)
+{
+    return {TSpriteKind::Lens, LensSpriteX(state, left, offset), LensSpriteY(state, left)};
+}
+
+// The biconcave sprite at its centre line and the lower edge of its band.
+TSpritePlacement CaveSprite(const SimulationState& state)
+{
+    const long double centreLine = 1.05L * state.CaveRadius + state.CaveLeft.X;
+    const long double lowerEdge = state.CaveLeft.Y - 0.6L * state.CaveRadius;
+    return {TSpriteKind::Cave,
+            AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -123),
+            AddSaturated(TruncToInt32(lowerEdge * state.FieldHeight / state.WorldHeight), 2)};
+}
+
+// Counts are kept within the pools by the scene setup; the clamp only keeps a
+// damaged count from reading past a pool.
+int32_t InPool(int32_t count)
+{
+    return std::clamp(count, 0, PoolCapacity);
+}
+
+} // namespace
+
+TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
+{
+    const long double width = state.FieldWidth - 1;
+    const long double height = state.FieldHeight - 1;
+    const long double depth = state.FieldDepth - 1;
+    return {TruncToInt32(width * point.X / state.WorldWidth),
+            TruncToInt32(height * point.Y / state.WorldHeight),
+            TruncToInt32(depth * point.Z / state.WorldDepth)};
+}
+
+void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool,
+                              int32_t count)
+{
+    TProjectionPass pass{};
+    pass.X = pool.X.data();
+    pass.Y = pool.Y.data();
+    pass.Z = pool.Z.data();
+    pass.Count = count;
+    pass.XRatio = static_cast<double>((state.FieldWidth - 1) / static_cast<long double>(state.WorldWidth));
+    pass.YRatio = static_cast<double>((state.FieldHeight - 1) / static_cast<long double>(state.WorldHeight));
+    pass.ZRatio = static_cast<double>((state.FieldDepth - 1) / static_cast<long double>(state.WorldDepth));
+    pass.PixX = PixX.data();
+    pass.PixY = PixY.data();
+    pass.PixZ = PixZ.data();
+    pass.Unsure = Unsure.data();
+    const int32_t unsure = ProjectPoints(pass);
+    for (int32_t k = 0; k < unsure; ++k)
+    {
+        const auto i = static_cast<std::size_t>(Unsure[static_cast<std::size_t>(k)]);
+        const TProjectedPoint exact = ProjectPoint(state, pool[i]);
+        PixX[i] = exact.PixX;
+        PixY[i] = exact.PixY;
+        PixZ[i] = exact.PixZ;
+    }
+}
+
+TSpritePlacements PlaceBodySprites(const SimulationState& state)
+{
+    TSpritePlacements placements{{}, 0};
+    const TParticle* particle = FindParticle(state.ParticleKind);
+    for (int32_t b = 0; particle != nullptr && b < particle->BodyCount; ++b)
+    {
+        const TParticleBody& body = particle->Bodies[static_cast<std::size_t>(b)];
+        placements.Items[static_cast<std::size_t>(placements.Count++)] =
+            body.Body == TBody::Cave    ? CaveSprite(state)
+            : body.Body == TBody::Lens1 ? LensSprite(state, state.Lens1Left, body.SpriteOffset)
+                                        : LensSprite(state, state.Lens2Left, body.SpriteOffset);
+    }
+    return placements;
+}
+
+TFieldRenderer::TFieldRenderer(SimulationState& state, TRaster& field, TRaster& lensSprite,
+                               TRaster& caveSprite, std::function<void()> pump)
+    : State(state), Field(field), LensSprite(lensSprite), CaveSprite(caveSprite),
+      PumpMessages(std::move(pump))
+{
+}
+
+void TFieldRenderer::RedrawField()
+{
+    // Every erase comes before every draw, so a pixel that one point leaves
+    // and another takes keeps the colour of the point that took it. Flux
+    // points are shown for the positron and the electron only. Nothing moves
+    // during a redraw, so each pool is projected once for its erase and draw.
+    const bool fluxShown = State.ParticleKind <= KindElectron;
+    const int32_t fluxErased = InPool(State.FluxShown);
+    const int32_t fluxDrawn = InPool(State.FluxCount);
+    const int32_t granules = InPool(State.FreeCount);
+
+    if (fluxShown && (State.FluxCount > 0 || State.FluxShown > 0))
+    {
+        FluxNow.Project(State, State.FluxPool, std::max(fluxErased, fluxDrawn));
+        ErasePoints(State.FluxPool, FluxNow, fluxErased);
+        if (State.FluxCount == 0)
+            State.FluxShown = 0;
+    }
+    if (State.FreeCount > 0)
+    {
+        GranulesNow.Project(State, State.GranulePool, granules);
+        ErasePoints(State.GranulePool, GranulesNow, granules);
+        DrawPoints(State.GranulePool, GranulesNow, granules, false);
+    }
+    if (fluxShown && State.FluxCount > 0)
+        DrawPoints(State.FluxPool, FluxNow, fluxDrawn, true);
+    DrawBodySprites();
+}
+
+void TFieldRenderer::ClearField()
+{
+    Field.FillRect(0, 0, State.FieldWidth, State.FieldHeight, ColorBlack);
+}
+
+void TFieldRenderer::PrepareSprites()
+{
+    LensSprite.SetTransparentColor(ColorBlack);
+    for (int i = 0; i < 10; ++i)
+        Pump();
+    LensSprite.SetTransparency(true);
+    CaveSprite.SetTransparentColor(ColorBlack);
+    CaveSprite.SetTransparency(true);
+    LensRuns = LensSprite.OpaqueRuns();
+    CaveRuns = CaveSprite.OpaqueRuns();
+    RunsReady = true;
+}
+
+std::function<void()> TFieldRenderer::SpriteHook()
+{
+    return [this]
+    {
+        PrepareSprites();
+        DrawBodySprites();
+    };
+}
+
+void TFieldRenderer::DrawBodySprites()
+{
+    const TSpritePlacements placements = PlaceBodySprites(State);
+    for (int32_t i = 0; i < placements.Count; ++i)
+    {
+        const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];
+        const bool lens = placement.Sprite == TSpriteKind::Lens;
+        const TRaster& sprite = lens ? LensSprite : CaveSprite;
+        // The runs taken by PrepareSprites hold while the sprite is drawn with
+        // the transparency they were taken for.
+        if (RunsReady && sprite.TransparencyEnabled() && sprite.TransparentColor() == ColorBlack)
+            Field.DrawRuns(placement.X, placement.Y, sprite, lens ? LensRuns : CaveRuns);
+        else
+            Field.Draw(placement.X, placement.Y, sprite);
+    }
+}
+
+void TFieldRenderer::ErasePoints(const TGranulePool& points, const TPoolProjection& now,
+                                 int32_t count)
+{
+    const int32_t height = State.FieldHeight;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    {
+        if (i + PrefetchAhead < static_cast<std::size_t>(count))
+            PrefetchPixel(points.PixX[i + PrefetchAhead], points.PixY[i + PrefetchAhead]);
+        const int32_t pixX = points.PixX[i];
+        const int32_t pixY = points.PixY[i];
+        if (now.PixX[i] == pixX && now.PixY[i] == pixY && now.PixZ[i] == points.PixZ[i])
+            continue;
+        // A row outside 0..height - 1 stays outside after the flip: skipped.
+        if (pixY >= 0 && pixY < height)
+            Field.SetPixel(pixX, height - 1 - pixY, ColorBlack);
+    }
+}
+
+void TFieldRenderer::DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count,
+                                bool flux)
+{
+    const int32_t height = State.FieldHeight;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    {
+        if (i + PrefetchAhead < static_cast<std::size_t>(count))
+            PrefetchPixel(now.PixX[i + PrefetchAhead], now.PixY[i + PrefetchAhead]);
+        const int32_t pixX = now.PixX[i];
+        const int32_t pixY = now.PixY[i];
+        const int32_t pixZ = now.PixZ[i];
+        if (pixY >= 0 && pixY < height)
+            Field.SetPixel(pixX, height - 1 - pixY, flux ? FluxColor : GranuleColor(pixZ));
+        points.PixZ[i] = pixZ;
+        points.PixX[i] = pixX;
+        points.PixY[i] = pixY;
+    }
+}
+
+void TFieldRenderer::PrefetchPixel(int32_t pixX, int32_t pixY) const
+{
+    // The field is far larger than the caches and the points lie in no order,
+    // so each pixel write misses; asking for the line a few points ahead hides
+    // most of that wait. Positions off the picture are not asked for.
+    const int32_t row = State.FieldHeight - 1 - pixY;
+    if (Field.Contains(pixX, row))
+        __builtin_prefetch(Field.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Field.Stride()) +
+                               static_cast<std::size_t>(pixX) * TRaster::BytesPerPixel,
+                           1);
+}
+
+void TFieldRenderer::Pump()
+{
+    if (PumpMessages)
+        PumpMessages();
+}
+
+} // namespace orlith

@@ -1,0 +1,46 @@
+#pragma once
+
+// Writing pictures to files: the field picture as a 24-bit Windows bitmap (the
+// Shot command and the headless tool) and as PNG (the headless tool), and the
+// byte images of the application icon. Encoding is done by stb_image_write;
+// the file is written here, so that a failure is reported with the system's
+// own text.
+
+#include "render/raster.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orlith
+{
+
+// The outcome of writing a file. When Saved is false, Error holds the
+// system's text for the failure, for example "Permission denied"; a file that
+// failed part-way may be left incomplete.
+struct TSaveResult
+{
+    bool Saved = false;
+    std::string Error;
+};
+
+// The picture as a Windows bitmap: BITMAPFILEHEADER and BITMAPINFOHEADER,
+// 24 bits per pixel, rows stored bottom-up, each padded to 4 bytes.
+std::vector<uint8_t> EncodeBitmap(const TRaster& picture);
+
+// The picture as a 24-bit PNG.
+std::vector<uint8_t> EncodePng(const TRaster& picture);
+
+// Rows of 8-bit channels (3 = RGB, 4 = RGBA), top row first, as a PNG.
+std::vector<uint8_t> EncodePng(std::span<const uint8_t> pixels, int32_t width, int32_t height,
+                               int32_t channels);
+
+// Writes `bytes` as the whole content of the file at `path`, replacing it.
+TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+TSaveResult SaveBitmap(const TRaster& picture, const std::filesystem::path& path);
+TSaveResult SavePng(const TRaster& picture, const std::filesystem::path& path);
+
+} // namespace orlith

@@ -1,0 +1,72 @@
+// A redraw runs every tenth cycle of a run and must not allocate. This test
+// binary counts every allocation made through operator new.
+
+#include "sim/bodies.h"
+#include "render/field_renderer.h"
+#include "render/pictures/pictures.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+
+namespace
+{
+std::atomic<long> Allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++Allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace orlith
+{
+namespace
+{
+
+TEST(RedrawAllocationTest, RedrawAllocatesNothing)
+{
+    auto state = std::make_unique<SimulationState>();
+    SetWorldConstants(*state);
+    state->ParticleKind = KindElectron;
+    LayOutBodies(*state, KindElectron);
+    state->FreeCount = 1000;
+    state->FluxCount = 100;
+    state->FluxShown = 100;
+    for (int32_t i = 0; i < 1000; ++i)
+        state->GranulePool[static_cast<std::size_t>(i)] = {7.0, 0.01 * i, 0.005 * i, 0, 0, 0,
+                                                           0,   0,        0,         0, 0, 0};
+    for (int32_t i = 0; i < 100; ++i)
+        state->FluxPool[static_cast<std::size_t>(i)] = {
+            7.0, 2.0, 3.0 + 0.04 * i, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    TPictures pictures = MakePictures();
+    TRaster field(1000, 1000);
+    TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2, [] {});
+    renderer.PrepareSprites();
+
+    const long before = Allocations.load();
+    renderer.RedrawField();
+    for (int32_t i = 0; i < 1000; ++i)
+        state->GranulePool[static_cast<std::size_t>(i)].X += 0.05;
+    renderer.RedrawField();
+    renderer.DrawBodySprites();
+    EXPECT_EQ(Allocations.load() - before, 0);
+}
+
+} // namespace
+} // namespace orlith
