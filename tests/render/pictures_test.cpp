@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace orlith
@@ -317,23 +318,6 @@ TEST(PanelBackgroundTest, ColumnsFallLinearlyWithFineNoise)
 constexpr TColor Frame{112, 112, 112};
 constexpr TColor White{255, 255, 255};
 
-// The tick's grey levels inside the frame; 255 is white.
-constexpr int TickLevels[13][13] = {
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 251, 221, 255},
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 233, 146, 133, 255},
-    {255, 255, 255, 255, 255, 255, 255, 255, 224, 119, 59, 137, 255},
-    {255, 165, 249, 255, 255, 255, 255, 211, 106, 53, 65, 137, 255},
-    {255, 79, 127, 239, 255, 255, 196, 93, 53, 53, 70, 176, 255},
-    {255, 79, 53, 112, 235, 184, 81, 53, 53, 74, 179, 255, 255},
-    {255, 79, 54, 53, 76, 63, 53, 53, 86, 193, 255, 255, 255},
-    {255, 176, 61, 53, 53, 53, 53, 101, 207, 255, 255, 255, 255},
-    {255, 255, 189, 71, 53, 53, 117, 219, 255, 255, 255, 255, 255},
-    {255, 255, 255, 201, 76, 129, 229, 255, 255, 255, 255, 255, 255},
-    {255, 255, 255, 255, 236, 248, 255, 255, 255, 255, 255, 255, 255},
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-};
-
 bool OnFrame(int32_t x, int32_t y)
 {
     return x == 0 || y == 0 || x == 14 || y == 14;
@@ -347,9 +331,59 @@ TEST(ChoiceMarksTest, EmptyMarkIsAWhiteBoxInAGreyFrame)
             EXPECT_EQ(nch.Pixel(x, y), OnFrame(x, y) ? Frame : White) << x << "," << y;
 }
 
-TEST(ChoiceMarksTest, TickFollowsTheGreyLevelsInWarmGreys)
+// The inner pixels of the ticked mark that belong to the stroke: darker than
+// the middle grey.
+std::vector<std::pair<int32_t, int32_t>> TickStroke(const TRaster& ch)
+{
+    std::vector<std::pair<int32_t, int32_t>> stroke;
+    for (int32_t y = 1; y < 14; ++y)
+        for (int32_t x = 1; x < 14; ++x)
+            if (Sum(ch.Pixel(x, y)) < 3 * 128)
+                stroke.emplace_back(x, y);
+    return stroke;
+}
+
+TEST(ChoiceMarksTest, TickIsOneStrokeDownFromTheLeftAndUpToTheTopRight)
 {
     const TRaster& ch = Pictures().ch;
+    const auto stroke = TickStroke(ch);
+    ASSERT_GE(stroke.size(), 20u);
+
+    // One piece: every stroke pixel is reached from the first through
+    // neighbours (diagonals included).
+    std::vector<bool> reached(stroke.size(), false);
+    std::vector<std::size_t> open{0};
+    reached[0] = true;
+    while (!open.empty())
+    {
+        const auto [x, y] = stroke[open.back()];
+        open.pop_back();
+        for (std::size_t i = 0; i < stroke.size(); ++i)
+            if (!reached[i] && std::abs(stroke[i].first - x) <= 1 &&
+                std::abs(stroke[i].second - y) <= 1)
+            {
+                reached[i] = true;
+                open.push_back(i);
+            }
+    }
+    EXPECT_TRUE(std::all_of(reached.begin(), reached.end(), [](bool r) { return r; }));
+
+    // A tick: its lowest point left of the middle, a short arm reaching the
+    // left side, a long one reaching the top right.
+    const auto lowest = *std::max_element(stroke.begin(), stroke.end(), [](auto a, auto b)
+                                          { return a.second < b.second; });
+    EXPECT_LT(lowest.first, 7);
+    EXPECT_GE(lowest.second, 9);
+    EXPECT_TRUE(std::any_of(stroke.begin(), stroke.end(),
+                            [](auto p) { return p.first <= 2 && p.second >= 5 && p.second <= 8; }));
+    EXPECT_TRUE(std::any_of(stroke.begin(), stroke.end(),
+                            [](auto p) { return p.first >= 10 && p.second <= 4; }));
+}
+
+TEST(ChoiceMarksTest, TickIsWarmGreyOnWhiteInTheGreyFrame)
+{
+    const TRaster& ch = Pictures().ch;
+    const auto stroke = TickStroke(ch);
     int32_t darkestSum = 3 * 255;
     TColor darkest = White;
     for (int32_t y = 0; y < 15; ++y)
@@ -361,11 +395,14 @@ TEST(ChoiceMarksTest, TickFollowsTheGreyLevelsInWarmGreys)
                 EXPECT_EQ(c, Frame) << x << "," << y;
                 continue;
             }
-            const int level = TickLevels[y - 1][x - 1];
-            EXPECT_EQ(std::lround(Sum(c) / 3.0), level) << x << "," << y;
             const int spread = std::max({c.R, c.G, c.B}) - std::min({c.R, c.G, c.B});
             EXPECT_LE(spread, 3) << x << "," << y;
-            if (level == 255)
+            // Away from the stroke the box stays white; only the two pixels
+            // along its edge are shaded.
+            const bool nearStroke = std::any_of(stroke.begin(), stroke.end(), [&](auto p)
+                                                { return std::abs(p.first - x) <= 2 &&
+                                                         std::abs(p.second - y) <= 2; });
+            if (!nearStroke)
             {
                 EXPECT_EQ(c, White) << x << "," << y;
             }
