@@ -8,13 +8,12 @@
 // stopped, so the figures are those of a run under way; "point-cycles/s"
 // counts every point moved in every cycle, the redraws included.
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
 #include "tests/support/reference_run.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
 
 namespace
 {

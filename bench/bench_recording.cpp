@@ -12,9 +12,8 @@
 #include "video/field_recording.h"
 #include "video/video_encoder.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <stdexcept>
 
 namespace
@@ -94,9 +93,8 @@ void BM_RecordedRun(benchmark::State& bench)
         if (!recording.FinishVideo(error))
             throw std::runtime_error(error);
     }
-    bench.counters["cycles/s"] =
-        benchmark::Counter(static_cast<double>(bench.iterations() * CyclesPerRepetition),
-                           benchmark::Counter::kIsRate);
+    bench.counters["cycles/s"] = benchmark::Counter(
+        static_cast<double>(bench.iterations() * CyclesPerRepetition), benchmark::Counter::kIsRate);
 }
 
 // One density sample of the 50000 granules alone; a run takes one every ten

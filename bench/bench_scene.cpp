@@ -1,10 +1,10 @@
 // Scene setup at full capacity for each particle kind.
 
-#include <benchmark/benchmark.h>
-
 #include "sim/scene.h"
 #include "sim/start_up.h"
 #include "tests/support/scenes.h"
+
+#include <benchmark/benchmark.h>
 
 namespace
 {

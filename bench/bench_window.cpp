@@ -9,11 +9,11 @@
 // virtual one when there is none); on Qt's offscreen platform the window
 // paints, but nothing reaches a screen.
 
+#include "render/field_renderer.h"
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
 #include "tests/support/scenes.h"
 #include "ui/Unit1.h"
-#include "render/field_renderer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 // significant digits, enough to read back every double exactly; contact is
 // the integer code (0 free, 1 lens 1, 2 biconcave body, 3 lens 2).
 
-#include "store/output_file.h"
 #include "sim/state.h"
+#include "store/output_file.h"
 
 namespace orlith
 {

@@ -5,8 +5,8 @@
 // Cycles field to show and no events to pump, so the pump is where the
 // progress line is brought up to date; no beep.
 
-#include "sim/engine_host.h"
 #include "render/field_renderer.h"
+#include "sim/engine_host.h"
 
 #include <functional>
 

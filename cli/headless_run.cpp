@@ -13,9 +13,9 @@
 #include "cli/summary.h"
 #include "cli/time_series.h"
 #include "cli/video_sink.h"
-#include "sim/clock.h"
 #include "render/density_picture.h"
 #include "render/picture_files.h"
+#include "sim/clock.h"
 #include "video/field_recording.h"
 #include "video/video_encoder.h"
 
@@ -140,15 +140,12 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     if (!StartRecording(recording, options, outputs, videoSink, simulation.Field(), recordingError))
         return outputs.Abandon(recordingError, ExitOutputFailure);
 
-    TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(),
-                           options.Cycles);
+    TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
     // CycleCount wraps after 2^31 - 1; the line only shows the difference.
-    THeadlessHost host(simulation.Renderer(),
-                       [&] {
-                           progress.Update(int64_t{state.CycleCount} - earlierCycles,
-                                           state.CollisionCount);
-                       },
-                       [&] { recording.AfterRedraw(state, simulation.Field()); });
+    THeadlessHost host(
+        simulation.Renderer(),
+        [&] { progress.Update(int64_t{state.CycleCount} - earlierCycles, state.CollisionCount); },
+        [&] { recording.AfterRedraw(state, simulation.Field()); });
 
     const TEngineOptions engine{options.Threads};
     std::optional<TTimeSeries> series;
@@ -168,8 +165,8 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
     if (outputs.SavedState() != nullptr)
-        outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
-                                                   simulation.SceneTexts(), simulation.Seed()));
+        outputs.SavedState()->Write(
+            EncodeRunState(state, simulation.Field(), simulation.SceneTexts(), simulation.Seed()));
     bool written = true;
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
@@ -183,17 +180,19 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     if (outputs.Dump() != nullptr)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
-        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat, console) && written;
+        written = WritePicture(*outputs.Shot(), simulation.Field(), options.ShotFormat, console) &&
+                  written;
     if (outputs.Density() != nullptr)
-        written = WriteDensityPicture(*outputs.Density(), *recording.Density(), state, console) && written;
+        written = WriteDensityPicture(*outputs.Density(), *recording.Density(), state, console) &&
+                  written;
     if (outputs.DensityCsv() != nullptr)
         outputs.DensityCsv()->Write(DensityCsv(*recording.Density()));
     written = outputs.Commit() && written;
 
-    TRunReport report = MakeRunReport(
-        state, simulation.Texts().Text(TParameterField::Diameter),
-        simulation.Texts().Text(TParameterField::Step), simulation.Seed(), earlierCycles,
-        result.CyclesDone, result.Seconds, EngineThreads(engine));
+    TRunReport report =
+        MakeRunReport(state, simulation.Texts().Text(TParameterField::Diameter),
+                      simulation.Texts().Text(TParameterField::Step), simulation.Seed(),
+                      earlierCycles, result.CyclesDone, result.Seconds, EngineThreads(engine));
     report.VideoFrames = recording.VideoFrames();
     if (recording.Density() != nullptr)
         report.DensitySamples = recording.Density()->Samples();
@@ -208,7 +207,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     {
         if (!options.Quiet)
             console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
-                        std::to_string(options.Cycles) + " cycles");
+                                std::to_string(options.Cycles) + " cycles");
         return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;

@@ -1,8 +1,8 @@
 #include "cli/headless_simulation.h"
 
+#include "render/pictures/pictures.h"
 #include "sim/start_up.h"
 #include "sim/text.h"
-#include "render/pictures/pictures.h"
 
 namespace orlith
 {

@@ -5,11 +5,11 @@
 // and the parameter texts as the scene setup normalised them.
 
 #include "cli/run_parameters.h"
+#include "render/field_renderer.h"
+#include "render/raster.h"
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/state_file.h"
-#include "render/field_renderer.h"
-#include "render/raster.h"
 
 #include <cstdint>
 #include <memory>

@@ -49,10 +49,10 @@ std::string ParticleNames(const std::string& lastJoin)
 const CLI::Validator ParticleCheck = Checked(
     [](const std::string& value)
     {
-        return ParticleKindOfText(value) ? std::string()
-                                         : Quoted(value) + " is no particle; use " +
-                                               ParticleNames(", ") + " or 1 to " +
-                                               std::to_string(Particles.size());
+        return ParticleKindOfText(value)
+                   ? std::string()
+                   : Quoted(value) + " is no particle; use " + ParticleNames(", ") + " or 1 to " +
+                         std::to_string(Particles.size());
     });
 
 // Decimal digits only, from `low` to `high`; `unit` says what is counted
@@ -82,9 +82,9 @@ const CLI::Validator NotAnOption = Checked(
                    : std::string();
     });
 
-const CLI::Validator FileNameCheck = Checked(
-    [](const std::string& value)
-    { return value.empty() ? std::string("the file name is empty") : std::string(); });
+const CLI::Validator FileNameCheck =
+    Checked([](const std::string& value)
+            { return value.empty() ? std::string("the file name is empty") : std::string(); });
 
 const CLI::Validator PictureCheck = Checked(
     [](const std::string& value)
@@ -115,7 +115,8 @@ const CLI::Validator FrameEveryCheck = Checked(
     });
 
 const CLI::Validator DensityPictureCheck = Checked(
-    [](const std::string& value) {
+    [](const std::string& value)
+    {
         return PictureFormatOf(value) == TPictureFormat::Png ? std::string()
                                                              : Quoted(value) + " must end in .png";
     });
@@ -171,7 +172,6 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-
 void Assign(int64_t& target, uint64_t value)
 {
     target = static_cast<int64_t>(value);
@@ -195,7 +195,8 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target,
 {
     return app
         .add_option_function<std::string>(
-            name, [&target](const std::string& value) { Assign(target, *ParseUnsignedDecimal(value)); },
+            name,
+            [&target](const std::string& value) { Assign(target, *ParseUnsignedDecimal(value)); },
             help)
         ->check(NotAnOption)
         ->check(check);
@@ -218,16 +219,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     // The options that choose a scene, which --load-state excludes.
     std::vector<CLI::Option*> scene;
 
-    scene.push_back(
-        app.add_option_function<std::string>(
-               "--particle",
-               [&](const std::string& value) { options.ParticleKind = ParticleKindOfText(value); },
-               "The particle: " + ParticleNames(" or ") + ", or its number 1 to " +
-                   std::to_string(Particles.size()) + " (default " +
-                   std::string(ParticleName(TRunParameters{}.ParticleKind)) + ")")
-            ->type_name("NAME")
-            ->check(NotAnOption)
-            ->check(ParticleCheck));
+    scene.push_back(app.add_option_function<std::string>(
+                           "--particle",
+                           [&](const std::string& value)
+                           { options.ParticleKind = ParticleKindOfText(value); },
+                           "The particle: " + ParticleNames(" or ") + ", or its number 1 to " +
+                               std::to_string(Particles.size()) + " (default " +
+                               std::string(ParticleName(TRunParameters{}.ParticleKind)) + ")")
+                        ->type_name("NAME")
+                        ->check(NotAnOption)
+                        ->check(ParticleCheck));
     scene.push_back(app.add_option("--free", options.Free,
                                    "Text of the Free field, the number of free granules (default " +
                                        defaults.Free + "; becomes 1000 to 50000 - flux)")
@@ -241,8 +242,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                         ->check(NotAnOption));
     scene.push_back(app.add_option("--diameter", options.Diameter,
                                    "Text of the Diameter field, the granule diameter (default " +
-                                       defaults.Diameter + "; outside 0.005 to 0.05: " +
-                                       defaults.Diameter + ")")
+                                       defaults.Diameter +
+                                       "; outside 0.005 to 0.05: " + defaults.Diameter + ")")
                         ->type_name("TEXT")
                         ->check(NotAnOption));
     scene.push_back(app.add_option("--step", options.Step,

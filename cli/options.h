@@ -35,10 +35,10 @@ struct TOptions
     std::optional<std::filesystem::path> ShotFile;
     TPictureFormat ShotFormat = TPictureFormat::Bmp;
     std::optional<std::filesystem::path> CsvFile;
-    int64_t Every = 100; // cycles between two rows of the time series
-    int Threads = 0;     // threads of the engine; 0 lets it choose
-    std::optional<std::filesystem::path> VideoFile; // .mp4 or .webm
-    int64_t FrameEvery = 10; // cycles between two frames: a multiple of 10
+    int64_t Every = 100;                              // cycles between two rows of the time series
+    int Threads = 0;                                  // threads of the engine; 0 lets it choose
+    std::optional<std::filesystem::path> VideoFile;   // .mp4 or .webm
+    int64_t FrameEvery = 10;                          // cycles between two frames: a multiple of 10
     std::optional<std::filesystem::path> DensityFile; // .png
     std::optional<std::filesystem::path> DensityCsvFile;
     int32_t DensitySize = 500; // cells along each side of the density map

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace orlith
 {

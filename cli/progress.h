@@ -1,9 +1,9 @@
 #pragma once
 
 // The progress line on standard error while a run goes on: cycles done,
-// cycles per second, collisions and the time left (or for an ensemble, runs), rewritten in place a few
-// times a second and erased when the run ends. Only for a person watching a
-// terminal; scripts get nothing of it.
+// cycles per second, collisions and the time left (or for an ensemble, runs), rewritten in place a
+// few times a second and erased when the run ends. Only for a person watching a terminal; scripts
+// get nothing of it.
 
 #include <chrono>
 #include <cstdint>

@@ -10,7 +10,7 @@ namespace orlith
 std::optional<int> TRunOutputs::Open(const TOptions& options)
 {
     const std::array<const std::optional<std::filesystem::path>*, 7> paths{
-        &options.DumpFile,  &options.ShotFile,       &options.CsvFile,      &options.VideoFile,
+        &options.DumpFile,    &options.ShotFile,       &options.CsvFile,      &options.VideoFile,
         &options.DensityFile, &options.DensityCsvFile, &options.SaveStateFile};
     std::string error;
     for (std::size_t i = 0; i < Slots.size(); ++i)

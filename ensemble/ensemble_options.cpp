@@ -95,8 +95,8 @@ std::optional<std::vector<uint64_t>> ParseSeedList(const std::string& text, uint
     return seeds;
 }
 
-TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
-                                              std::ostream& out, std::ostream& err)
+TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                              std::ostream& err)
 {
     CLI::App app(Description, "orlith-ensemble");
     app.set_version_flag("--version", ORLITH_VERSION,
@@ -119,9 +119,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     bool quiet = false;
 
     const auto checked = [](auto check)
-    {
-        return CLI::Validator([check](std::string& value) { return check(value); }, "");
-    };
+    { return CLI::Validator([check](std::string& value) { return check(value); }, ""); };
     app.add_option("--particles", particles,
                    "Particles: positron, electron, meson, proton or 1 to 4 (default positron)")
         ->type_name("LIST")
@@ -130,8 +128,9 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
             {
                 for (const std::string& name : SplitList(value))
                     if (!ParticleKindOfText(name))
-                        return "'" + name + "' is no particle; use positron, electron, meson, "
-                                            "proton or 1 to 4";
+                        return "'" + name +
+                               "' is no particle; use positron, electron, meson, "
+                               "proton or 1 to 4";
                 return std::string();
             }));
     app.add_option("--seeds", seeds, "Seeds of every configuration, e.g. 1-32 or 1,5,10-19")
@@ -142,8 +141,9 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
             {
                 return ParseSeedList(value, MaximumSeeds)
                            ? std::string()
-                           : "'" + value + "' is not a list of whole numbers and ranges A-B "
-                                           "(A <= B) with at most " +
+                           : "'" + value +
+                                 "' is not a list of whole numbers and ranges A-B "
+                                 "(A <= B) with at most " +
                                  std::to_string(MaximumSeeds) + " seeds";
             }));
     app.add_option("--free", free, "Texts of the Free field (default 20000)")->type_name("LIST");
@@ -178,7 +178,8 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                            : "'" + value + "' is not a whole number from 1 to " +
                                  std::to_string(MaximumJobs);
             }));
-    app.add_flag("--quiet", quiet, "No progress line (shown only when standard error is a terminal)");
+    app.add_flag("--quiet", quiet,
+                 "No progress line (shown only when standard error is a terminal)");
 
     try
     {
@@ -211,8 +212,9 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     options.OutFile = outFile;
     if (!summaryFile.empty())
         options.SummaryFile = summaryFile;
-    options.Jobs = jobs.empty() ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
-                                : static_cast<int>(*ParseNonNegativeDecimal(jobs));
+    options.Jobs = jobs.empty()
+                       ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                       : static_cast<int>(*ParseNonNegativeDecimal(jobs));
     options.Quiet = quiet;
     return {options, 0};
 }

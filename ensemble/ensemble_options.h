@@ -40,8 +40,8 @@ struct TEnsembleCommandLine
 
 // Reads argv. --help and --version print to `out` and ask for status 0; a bad
 // option or value prints one line to `err` and asks for status 2.
-TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
-                                              std::ostream& out, std::ostream& err);
+TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                              std::ostream& err);
 
 // The seeds of a list such as "1-32,40,50-52", in the order given; nothing
 // for a text that is no such list, or one of more than `limit` seeds.

@@ -43,7 +43,8 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
                         std::set<uint64_t> seeds;
                         for (const uint64_t seed : options.Seeds)
                             if (seeds.insert(seed).second)
-                                grid.Runs.push_back({parameters, seed, {key, options.Cycles, seed}});
+                                grid.Runs.push_back(
+                                    {parameters, seed, {key, options.Cycles, seed}});
                     }
     return grid;
 }

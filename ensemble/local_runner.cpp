@@ -44,8 +44,8 @@ void RunLocally(TEnsembleCoordinator& coordinator, const TEnsembleGrid& grid, in
             broken = coordinator.Broken();
         }
     };
-    const auto workers = static_cast<std::size_t>(
-        std::clamp<int64_t>(jobs, 1, static_cast<int64_t>(std::max<std::size_t>(pending.size(), 1))));
+    const auto workers = static_cast<std::size_t>(std::clamp<int64_t>(
+        jobs, 1, static_cast<int64_t>(std::max<std::size_t>(pending.size(), 1))));
     std::vector<std::jthread> threads;
     for (std::size_t i = 1; i < workers; ++i)
         threads.emplace_back(work);

@@ -104,8 +104,8 @@ void Work(const TEnsembleGrid& grid)
             return;
         try
         {
-            request = EncodeOutcome(
-                index, true, RunEnsembleMember(grid.Runs[static_cast<std::size_t>(index)]));
+            request = EncodeOutcome(index, true,
+                                    RunEnsembleMember(grid.Runs[static_cast<std::size_t>(index)]));
         }
         catch (const std::exception& error)
         {

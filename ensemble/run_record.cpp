@@ -58,14 +58,14 @@ std::string RunEnsembleMember(const TEnsembleRun& run)
     const TEngineOptions engine{1};
     const TBatchResult result =
         RunBatch(simulation.State(), host, run.Key.Cycles, 0, never, engine, {});
-    const TRunReport report = MakeRunReport(
-        simulation.State(), simulation.Texts().Text(TParameterField::Diameter),
-        simulation.Texts().Text(TParameterField::Step), run.Seed, 0, result.CyclesDone,
-        result.Seconds, EngineThreads(engine));
+    const TRunReport report =
+        MakeRunReport(simulation.State(), simulation.Texts().Text(TParameterField::Diameter),
+                      simulation.Texts().Text(TParameterField::Step), run.Seed, 0,
+                      result.CyclesDone, result.Seconds, EngineThreads(engine));
     TJsonMembers members = JsonMembers(report);
-    members.emplace_back("collisions_per_cycle",
-                         ShortestText(static_cast<double>(report.Collisions) /
-                                      static_cast<double>(report.Cycles)));
+    members.emplace_back(
+        "collisions_per_cycle",
+        ShortestText(static_cast<double>(report.Collisions) / static_cast<double>(report.Cycles)));
     return FormatJson(members);
 }
 

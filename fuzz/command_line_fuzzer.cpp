@@ -71,7 +71,7 @@ void CheckRun(const TOptions& options)
     {
         const std::string extension = LowerExtension(*options.ShotFile);
         ORLITH_FUZZ_CHECK(options.ShotFormat == orlith::TPictureFormat::Png ? extension == ".png"
-                                                                           : extension == ".bmp");
+                                                                            : extension == ".bmp");
     }
     for (const auto* text : {&options.Free, &options.Flux, &options.Diameter, &options.Step})
         ORLITH_FUZZ_CHECK(!*text || !(*text)->starts_with("--"));

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define ORLITH_FUZZ_CHECK(condition)                                                              \
+#define ORLITH_FUZZ_CHECK(condition)                                                               \
     do                                                                                             \
     {                                                                                              \
         if (!(condition))                                                                          \
         {                                                                                          \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition);  \
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)

@@ -28,8 +28,8 @@ using orlith::SimulationState;
 using orlith::TParameterField;
 
 constexpr std::array<TParameterField, 7> AllFields{
-    TParameterField::Diameter, TParameterField::Step,   TParameterField::Flux,
-    TParameterField::Free,     TParameterField::Total,  TParameterField::Cycles,
+    TParameterField::Diameter,  TParameterField::Step,  TParameterField::Flux,
+    TParameterField::Free,      TParameterField::Total, TParameterField::Cycles,
     TParameterField::Collisions};
 
 bool SameTexts(const PlainParameterFields& a, const PlainParameterFields& b)

@@ -6,6 +6,9 @@
 // CRC-32 made to fit its bytes, so that mutations also reach the checks of
 // the content instead of stopping at the checksum.
 
+#include "fuzz/fuzz_check.h"
+#include "store/state_file.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +16,6 @@
 #include <string>
 #include <string_view>
 #include <zlib.h>
-
-#include "fuzz/fuzz_check.h"
-#include "store/state_file.h"
 
 namespace
 {
@@ -58,8 +58,8 @@ void CheckReading(std::string_view bytes)
     std::string again;
     const auto reread = DecodeRunState(encoded, again);
     ORLITH_FUZZ_CHECK(reread.has_value());
-    ORLITH_FUZZ_CHECK(EncodeRunState(*reread->State, reread->Field, reread->Texts,
-                                     reread->Seed) == encoded);
+    ORLITH_FUZZ_CHECK(EncodeRunState(*reread->State, reread->Field, reread->Texts, reread->Seed) ==
+                      encoded);
 }
 
 } // namespace

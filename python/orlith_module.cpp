@@ -86,10 +86,10 @@ std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle
                                                  py::handle flux, py::handle diameter,
                                                  py::handle step, py::handle seed)
 {
-    const TRunParameters parameters(
-        ParticleArgument(particle),
-        {ParameterText("free", free), ParameterText("flux", flux),
-         ParameterText("diameter", diameter), ParameterText("step", step)});
+    const TRunParameters parameters(ParticleArgument(particle),
+                                    {ParameterText("free", free), ParameterText("flux", flux),
+                                     ParameterText("diameter", diameter),
+                                     ParameterText("step", step)});
     const uint64_t seedValue = SeedArgument(seed);
 
     auto simulation = std::make_unique<TPythonSimulation>();

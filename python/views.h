@@ -4,8 +4,8 @@
 // Each array keeps `owner` (the Python object that owns the memory) alive
 // through its base, so an array stays valid as long as it exists.
 
-#include "sim/state.h"
 #include "render/raster.h"
+#include "sim/state.h"
 
 #include <cstdint>
 #include <pybind11/numpy.h>

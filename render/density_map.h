@@ -36,8 +36,9 @@ class TDensityMap
     // The count of the cell in `row` (from the top) and `column`.
     uint64_t Count(int32_t column, int32_t row) const
     {
-        const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(GridSize) +
-                                 static_cast<std::size_t>(column);
+        const std::size_t cell =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(GridSize) +
+            static_cast<std::size_t>(column);
         return Carried[cell] + Low[cell];
     }
     uint64_t MaximumCount() const;

@@ -1,8 +1,8 @@
 #include "render/density_picture.h"
 
-#include "sim/bodies.h"
 #include "render/digit_font.h"
 #include "render/viridis.h"
+#include "sim/bodies.h"
 
 #include <cmath>
 #include <vector>
@@ -12,12 +12,12 @@ namespace orlith
 namespace
 {
 
-constexpr int32_t BarGap = 16;        // between the map and the bar
+constexpr int32_t BarGap = 16; // between the map and the bar
 constexpr int32_t BarWidth = 20;
-constexpr int32_t BarMargin = 10;     // above and below the bar
+constexpr int32_t BarMargin = 10; // above and below the bar
 constexpr int32_t TickLength = 5;
-constexpr int32_t LabelGap = 4;       // between a tick and its number
-constexpr int32_t LabelScale = 2;     // dots of 2 x 2 pixels
+constexpr int32_t LabelGap = 4;   // between a tick and its number
+constexpr int32_t LabelScale = 2; // dots of 2 x 2 pixels
 constexpr TColor ScaleColor{255, 255, 255};
 
 double ScalePosition(uint64_t count, uint64_t maximum)
@@ -52,9 +52,9 @@ void DrawOutlines(TRaster& picture, const SimulationState& state, int32_t size)
     {
         if (column < 0 || column >= size || row < 0 || row >= size)
             return false;
-        return static_cast<bool>(inside[static_cast<std::size_t>(row) *
-                                            static_cast<std::size_t>(size) +
-                                        static_cast<std::size_t>(column)]);
+        return static_cast<bool>(
+            inside[static_cast<std::size_t>(row) * static_cast<std::size_t>(size) +
+                   static_cast<std::size_t>(column)]);
     };
     for (int32_t row = 0; row < size; ++row)
         for (int32_t column = 0; column < size; ++column)
@@ -80,9 +80,9 @@ void DrawColorBar(TRaster& picture, int32_t size, uint64_t maximum)
     bool first = true;
     const auto label = [&](uint64_t count)
     {
-        const int32_t y = bar.Bottom - 1 -
-                          static_cast<int32_t>(std::lround(ScalePosition(count, maximum) *
-                                                           (height - 1)));
+        const int32_t y =
+            bar.Bottom - 1 -
+            static_cast<int32_t>(std::lround(ScalePosition(count, maximum) * (height - 1)));
         const int32_t top = y - labelHeight / 2;
         if (!first && top < lastLabelTop + labelHeight + 2)
             return;

@@ -6,9 +6,9 @@
 // of the particle's bodies in white, and to the right a colour bar with the
 // counts at its powers of ten and at its top.
 
-#include "sim/state.h"
 #include "render/density_map.h"
 #include "render/raster.h"
+#include "sim/state.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +20,8 @@ namespace orlith
 struct TColorBarPlace
 {
     int32_t Left;
-    int32_t Right; // exclusive
-    int32_t Top;   // the colour of the largest count
+    int32_t Right;  // exclusive
+    int32_t Top;    // the colour of the largest count
     int32_t Bottom; // exclusive; the row above it has the colour of 0
 };
 

@@ -1,7 +1,7 @@
 #include "render/field_renderer.h"
 
-#include "sim/particles.h"
 #include "render/projection_kernel.h"
+#include "sim/particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,17 +94,19 @@ TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point
             TruncToInt32(depth * point.Z / state.WorldDepth)};
 }
 
-void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool,
-                              int32_t count)
+void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool, int32_t count)
 {
     TProjectionPass pass{};
     pass.X = pool.X.data();
     pass.Y = pool.Y.data();
     pass.Z = pool.Z.data();
     pass.Count = count;
-    pass.XRatio = static_cast<double>((state.FieldWidth - 1) / static_cast<long double>(state.WorldWidth));
-    pass.YRatio = static_cast<double>((state.FieldHeight - 1) / static_cast<long double>(state.WorldHeight));
-    pass.ZRatio = static_cast<double>((state.FieldDepth - 1) / static_cast<long double>(state.WorldDepth));
+    pass.XRatio =
+        static_cast<double>((state.FieldWidth - 1) / static_cast<long double>(state.WorldWidth));
+    pass.YRatio =
+        static_cast<double>((state.FieldHeight - 1) / static_cast<long double>(state.WorldHeight));
+    pass.ZRatio =
+        static_cast<double>((state.FieldDepth - 1) / static_cast<long double>(state.WorldDepth));
     pass.PixX = PixX.data();
     pass.PixY = PixY.data();
     pass.PixZ = PixZ.data();
@@ -259,7 +261,9 @@ void TFieldRenderer::PrefetchPixel(int32_t pixX, int32_t pixY) const
     // most of that wait. Positions off the picture are not asked for.
     const int32_t row = State.FieldHeight - 1 - pixY;
     if (Field.Contains(pixX, row))
-        __builtin_prefetch(Field.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Field.Stride()) +
+        __builtin_prefetch(Field.Data() +
+                               static_cast<std::size_t>(row) *
+                                   static_cast<std::size_t>(Field.Stride()) +
                                static_cast<std::size_t>(pixX) * TRaster::BytesPerPixel,
                            1);
 }

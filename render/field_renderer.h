@@ -11,8 +11,8 @@
 // holds plain rasters. The pump lets pending window messages run once; a build
 // without a window leaves it empty.
 
-#include "sim/state.h"
 #include "render/raster.h"
+#include "sim/state.h"
 
 #include <array>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "render/projection_kernel.cpp"
-#include "hwy/foreach_target.h" // IWYU pragma: keep
-
-#include "hwy/highway.h"
 #include "render/projection_kernel.h"
+
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+#include "hwy/highway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,17 +23,16 @@ constexpr double Limit = 2147483647.0;
 
 // Truncates the estimates toward zero into `out`; returns the lanes whose
 // estimate is too close to an integer (or out of range) to be sure.
-template <class D, class DI, class V>
-hn::Mask<D> Truncate(D d, DI di, V estimate, int32_t* out)
+template <class D, class DI, class V> hn::Mask<D> Truncate(D d, DI di, V estimate, int32_t* out)
 {
     const V size = hn::Abs(estimate);
     const auto whole = hn::DemoteTo(di, estimate);
     const V fraction = hn::Abs(hn::Sub(estimate, hn::PromoteTo(d, whole)));
     const V guard = hn::Mul(hn::Max(size, hn::Set(d, 1.0)), hn::Set(d, Guard));
     hn::StoreU(whole, di, out);
-    const auto sure = hn::And(hn::Lt(size, hn::Set(d, Limit)),
-                              hn::And(hn::Gt(fraction, guard),
-                                      hn::Lt(fraction, hn::Sub(hn::Set(d, 1.0), guard))));
+    const auto sure = hn::And(
+        hn::Lt(size, hn::Set(d, Limit)),
+        hn::And(hn::Gt(fraction, guard), hn::Lt(fraction, hn::Sub(hn::Set(d, 1.0), guard))));
     return hn::Not(sure);
 }
 
@@ -50,9 +49,12 @@ int32_t ProjectPoints(const TProjectionPass& pass)
     int32_t i = 0;
     for (; i + lanes <= pass.Count; i += lanes)
     {
-        const auto unsureX = Truncate(d, di, hn::Mul(hn::LoadU(d, pass.X + i), xRatio), pass.PixX + i);
-        const auto unsureY = Truncate(d, di, hn::Mul(hn::LoadU(d, pass.Y + i), yRatio), pass.PixY + i);
-        const auto unsureZ = Truncate(d, di, hn::Mul(hn::LoadU(d, pass.Z + i), zRatio), pass.PixZ + i);
+        const auto unsureX =
+            Truncate(d, di, hn::Mul(hn::LoadU(d, pass.X + i), xRatio), pass.PixX + i);
+        const auto unsureY =
+            Truncate(d, di, hn::Mul(hn::LoadU(d, pass.Y + i), yRatio), pass.PixY + i);
+        const auto unsureZ =
+            Truncate(d, di, hn::Mul(hn::LoadU(d, pass.Z + i), zRatio), pass.PixZ + i);
         const auto any = hn::Or(unsureX, hn::Or(unsureY, unsureZ));
         if (hn::AllFalse(d, any))
             continue;

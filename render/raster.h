@@ -91,7 +91,8 @@ class TRaster
 
     // The same as Draw for a picture with its transparency on, given the
     // picture's OpaqueRuns: copies whole runs instead of testing each pixel.
-    void DrawRuns(int32_t x, int32_t y, const TRaster& picture, const std::vector<TOpaqueRun>& runs);
+    void DrawRuns(int32_t x, int32_t y, const TRaster& picture,
+                  const std::vector<TOpaqueRun>& runs);
 
     // The runs of pixels that differ from the transparent colour, row by row,
     // left to right.

@@ -9,7 +9,10 @@ namespace
 
 using Extended = long double;
 
-TPoint Anchor(Extended x, double y) { return TPoint{static_cast<double>(x), y}; }
+TPoint Anchor(Extended x, double y)
+{
+    return TPoint{static_cast<double>(x), y};
+}
 
 // Point-in-lens with test radius r: either half, the left centre's first.
 bool InLens(Extended x, Extended y, TPoint left, TPoint right, Extended r, Extended lensRadius)
@@ -84,13 +87,12 @@ bool InGrownBodies(const SimulationState& state, double x, double y, Extended gr
     const Extended lensTest = lens + grow;
     const Extended caveTest = cave - grow;
 
-    const auto inLens1 = [&] {
-        return InLens(x, y, state.Lens1Left, state.Lens1Right, lensTest, lens);
-    };
-    const auto inLens2 = [&] {
-        return InLens(x, y, state.Lens2Left, state.Lens2Right, lensTest, lens);
-    };
-    const auto inCave = [&] { return InCave(x, y, state.CaveLeft, state.CaveRight, caveTest, cave); };
+    const auto inLens1 = [&]
+    { return InLens(x, y, state.Lens1Left, state.Lens1Right, lensTest, lens); };
+    const auto inLens2 = [&]
+    { return InLens(x, y, state.Lens2Left, state.Lens2Right, lensTest, lens); };
+    const auto inCave = [&]
+    { return InCave(x, y, state.CaveLeft, state.CaveRight, caveTest, cave); };
 
     // Whichever body holds the point, the answer is the same, so the bodies
     // are asked in the particle's own order.

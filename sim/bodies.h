@@ -9,9 +9,9 @@
 // centre line is inside), the cycle engine in double. The collision rules use
 // the same half-shape tests for their contact zones.
 
-#include <cmath>
-
 #include "sim/state.h"
+
+#include <cmath>
 
 namespace orlith
 {

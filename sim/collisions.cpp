@@ -1,9 +1,9 @@
 #include "sim/collisions.h"
 
-#include <limits>
-
 #include "sim/angles.h"
 #include "sim/bodies.h"
+
+#include <limits>
 
 namespace orlith
 {

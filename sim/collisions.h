@@ -17,9 +17,9 @@
 // ever pass INT64_MAX it starts again from 0, as CycleCount does after
 // INT32_MAX, so the total is always well defined.
 
-#include <cstdint>
-
 #include "sim/state.h"
+
+#include <cstdint>
 
 namespace orlith
 {

@@ -3,11 +3,11 @@
 // The end of every cycle, steps E to G, shared by the reference cycle and the
 // fast engine: the redraw, the count and the event pump.
 
-#include <cstdint>
-#include <limits>
-
 #include "sim/engine_host.h"
 #include "sim/state.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace orlith
 {

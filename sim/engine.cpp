@@ -1,10 +1,10 @@
 #include "sim/engine.h"
 
+#include "sim/fast_cycle.h"
+
 #include <algorithm>
 #include <memory>
 #include <thread>
-
-#include "sim/fast_cycle.h"
 
 namespace orlith
 {

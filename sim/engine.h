@@ -12,11 +12,11 @@
 // ends the run at once, leaving the points processed so far in their new
 // state and the rest as they were, without counting the cycle or redrawing.
 
-#include <atomic>
-#include <cstdint>
-
 #include "sim/engine_host.h"
 #include "sim/state.h"
+
+#include <atomic>
+#include <cstdint>
 
 namespace orlith
 {

@@ -22,16 +22,16 @@
 //   elapsed time from it, so it must use the same clock and unit (days):
 //   NowInDays of sim/clock.h.
 
-#include <cstdint>
-
 #include "sim/clock.h"
+
+#include <cstdint>
 
 namespace orlith
 {
 
 class EngineHost
 {
-public:
+  public:
     virtual ~EngineHost() = default;
     // Draws the pools and the bodies into the field picture. Must not pump
     // events.
@@ -50,7 +50,7 @@ public:
 // its clock is the system clock.
 class NullEngineHost final : public EngineHost
 {
-public:
+  public:
     void RedrawField() override {}
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}

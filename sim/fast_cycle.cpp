@@ -1,13 +1,13 @@
 #include "sim/fast_cycle.h"
 
+#include "sim/move_kernel.h"
+#include "sim/particles.h"
+#include "sim/point_rules.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <span>
-
-#include "sim/move_kernel.h"
-#include "sim/particles.h"
-#include "sim/point_rules.h"
 
 namespace orlith
 {
@@ -141,7 +141,8 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     {
         const auto begin = static_cast<int32_t>((int64_t{count} * k / slices) / 64 * 64);
         const int32_t end =
-            k + 1 == slices ? count : static_cast<int32_t>((int64_t{count} * (k + 1) / slices) / 64 * 64);
+            k + 1 == slices ? count
+                            : static_cast<int32_t>((int64_t{count} * (k + 1) / slices) / 64 * 64);
         TMovePass& pass = passes[static_cast<std::size_t>(k)];
         pass = whole;
         pass.X += begin;
@@ -169,8 +170,8 @@ void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bo
 {
     for (int32_t k = 0; k < picked; ++k)
     {
-        const auto i = static_cast<std::size_t>(
-            begin + work.Candidates[static_cast<std::size_t>(begin + k)]);
+        const auto i =
+            static_cast<std::size_t>(begin + work.Candidates[static_cast<std::size_t>(begin + k)]);
         TGranule point{};
         point.X = pool.X[i];
         point.Y = pool.Y[i];
@@ -211,9 +212,8 @@ void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work
 
     // Flux points (passes A and C): no walls; they collide with the
     // positron's and the electron's body only.
-    RunPoolPasses(state, state.FluxPool, state.FluxCount, false,
-                  state.ParticleKind <= KindElectron, allStale, work.TurnedFlux,
-                  work.TurnedFluxCount, work);
+    RunPoolPasses(state, state.FluxPool, state.FluxCount, false, state.ParticleKind <= KindElectron,
+                  allStale, work.TurnedFlux, work.TurnedFluxCount, work);
     // Granules (passes B and D).
     RunPoolPasses(state, state.GranulePool, state.FreeCount, true, true, allStale,
                   work.TurnedGranules, work.TurnedGranuleCount, work);

@@ -24,14 +24,14 @@
 // Heading changed bits in the previous cycle. Between a deflection and the next
 // move the records keep the old velocity, as in the reference cycle.
 
-#include <array>
-#include <cstdint>
-#include <memory>
-
 #include "sim/cycle_end.h"
 #include "sim/engine_host.h"
 #include "sim/move_helpers.h"
 #include "sim/state.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace orlith
 {

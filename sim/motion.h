@@ -3,9 +3,9 @@
 // Shared operations on points: the random grid coordinate and the velocity
 // from heading. The scene setup and the cycle engine both use them.
 
-#include <cmath>
-
 #include "sim/state.h"
+
+#include <cmath>
 
 namespace orlith
 {

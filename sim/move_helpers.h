@@ -14,14 +14,14 @@
 // The results are the same either way: the slices are only moved, never
 // judged, by the helpers.
 
+#include "sim/move_kernel.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <thread>
 #include <vector>
-
-#include "sim/move_kernel.h"
 
 namespace orlith
 {

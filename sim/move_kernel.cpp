@@ -5,10 +5,10 @@
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "sim/move_kernel.cpp"
-#include "hwy/foreach_target.h" // IWYU pragma: keep
-
-#include "hwy/highway.h"
 #include "sim/move_kernel.h"
+
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+#include "hwy/highway.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace orlith
@@ -23,9 +23,8 @@ template <class D> struct TLensVectors
     using V = hn::Vec<D>;
     TLensVectors(D d, const TLensFilter& lens)
         : AX(hn::Set(d, lens.AX)), AY(hn::Set(d, lens.AY)), BX(hn::Set(d, lens.BX)),
-          BY(hn::Set(d, lens.BY)), Reach2(hn::Set(d, lens.Reach2)),
-          ALimit(hn::Set(d, lens.ALimit)), BLimit(hn::Set(d, lens.BLimit)),
-          Middle(hn::Set(d, lens.ALimit / 2 + lens.BLimit / 2))
+          BY(hn::Set(d, lens.BY)), Reach2(hn::Set(d, lens.Reach2)), ALimit(hn::Set(d, lens.ALimit)),
+          BLimit(hn::Set(d, lens.BLimit)), Middle(hn::Set(d, lens.ALimit / 2 + lens.BLimit / 2))
     {
     }
 
@@ -79,8 +78,7 @@ template <class D> struct TCaveVectors
 // The pass with its shape fixed at compile time: walls or not, and the bodies
 // of the particle (Lenses lens filters, a cave filter or not). Collides is
 // false for a pool that does not collide this cycle.
-template <bool Walls, bool Collides, int Lenses, bool Cave>
-int32_t MovePass(const TMovePass& pass)
+template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(const TMovePass& pass)
 {
     const hn::ScalableTag<double> d;
     const hn::Rebind<int32_t, decltype(d)> di;

@@ -5,12 +5,12 @@
 // read. Adding a body to a particle is a change of this table (and of the
 // layout of its anchors in bodies.cpp).
 
+#include "sim/state.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "sim/state.h"
 
 namespace orlith
 {

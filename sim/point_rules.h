@@ -69,13 +69,15 @@ inline void ApplyCollisionRules(SimulationState& state, TGranule& point)
         switch (particle->Bodies[static_cast<std::size_t>(b)].Body)
         {
         case TBody::Lens1:
-            free ? LensContact(state, point, Lens1(state)) : LensRelease(state, point, Lens1(state));
+            free ? LensContact(state, point, Lens1(state))
+                 : LensRelease(state, point, Lens1(state));
             break;
         case TBody::Cave:
             free ? CaveContact(state, point) : CaveRelease(state, point);
             break;
         case TBody::Lens2:
-            free ? LensContact(state, point, Lens2(state)) : LensRelease(state, point, Lens2(state));
+            free ? LensContact(state, point, Lens2(state))
+                 : LensRelease(state, point, Lens2(state));
             break;
         }
         if (free && point.Contact != ContactFree)

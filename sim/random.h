@@ -11,7 +11,7 @@ namespace orlith
 
 class TRandom
 {
-public:
+  public:
     // Stream used by both programs; any seed S then gives one fixed sequence.
     static constexpr uint64_t ProgramStream = 54;
 

@@ -14,12 +14,13 @@
 // The records in use are visited in pool order, each pass over one pool, and
 // nothing is allocated.
 
-#include <cstddef>
-#include <cstdint>
 #include "sim/cycle_end.h"
 #include "sim/engine_host.h"
 #include "sim/point_rules.h"
 #include "sim/state.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace orlith
 {

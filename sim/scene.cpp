@@ -1,11 +1,11 @@
 #include "sim/scene.h"
 
-#include <numbers>
-
 #include "sim/bodies.h"
 #include "sim/motion.h"
 #include "sim/particles.h"
 #include "sim/text.h"
+
+#include <numbers>
 
 namespace orlith
 {
@@ -20,8 +20,8 @@ constexpr int32_t MaximumFlux = 1000;
 
 void DeriveParticleKind(SimulationState& state)
 {
-    state.ParticleKind = KindOfChoice(state.PositronChosen, state.ElectronChosen,
-                                      state.MesonChosen, state.ProtonChosen, state.ParticleKind);
+    state.ParticleKind = KindOfChoice(state.PositronChosen, state.ElectronChosen, state.MesonChosen,
+                                      state.ProtonChosen, state.ParticleKind);
 }
 
 // The range tests compare with the double values of the limits, so that the

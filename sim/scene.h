@@ -3,11 +3,11 @@
 // Scene setup: turns the four parameter texts and the particle choice into a
 // complete initial scene, writing the normalised texts back.
 
+#include "sim/state.h"
+
 #include <array>
 #include <functional>
 #include <string>
-
-#include "sim/state.h"
 
 namespace orlith
 {
@@ -28,7 +28,7 @@ inline constexpr std::size_t ParameterFieldCount = 7;
 
 class ParameterFields
 {
-public:
+  public:
     virtual ~ParameterFields() = default;
     virtual std::string Text(TParameterField field) const = 0;
     virtual void SetText(TParameterField field, const std::string& text) = 0;
@@ -39,7 +39,7 @@ public:
 // ParameterFields held as plain texts, for builds and tools without a window.
 class PlainParameterFields final : public ParameterFields
 {
-public:
+  public:
     explicit PlainParameterFields(char decimalSeparator = '.') : Separator(decimalSeparator) {}
 
     std::string Text(TParameterField field) const override { return Texts[Index(field)]; }
@@ -49,7 +49,7 @@ public:
     }
     char DecimalSeparator() const override { return Separator; }
 
-private:
+  private:
     static std::size_t Index(TParameterField field) { return static_cast<std::size_t>(field); }
 
     std::array<std::string, ParameterFieldCount> Texts{};

@@ -4,10 +4,10 @@
 // window, the headless tool, the Python module, the benchmarks and the tests
 // all start this way, so that one seed gives one run everywhere.
 
+#include "sim/state.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "sim/state.h"
 
 namespace orlith
 {

@@ -7,11 +7,11 @@
 // it: no point in use, every counter zero, no particle chosen, not running.
 // StartUp (start_up.h) then makes it the state a program starts from.
 
+#include "sim/random.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "sim/random.h"
 
 namespace orlith
 {
@@ -32,11 +32,11 @@ struct TPoint
 // TGranulePool); a record is what a pool hands out for one point.
 struct TGranule
 {
-    double Z;       // depth; always CenterZ + 2, only the renderer reads it
-    double X;       // world position
+    double Z; // depth; always CenterZ + 2, only the renderer reads it
+    double X; // world position
     double Y;
-    int32_t PixZ;   // grey level, column and row (before the row flip) at
-    int32_t PixX;   // which the renderer last drew the point
+    int32_t PixZ; // grey level, column and row (before the row flip) at
+    int32_t PixX; // which the renderer last drew the point
     int32_t PixY;
     double Theta;   // polar angle; always pi/2, motion stays in the X-Y plane
     double Heading; // radians clockwise from +Y: 0 up, pi/2 right
@@ -177,11 +177,11 @@ struct SimulationState
 
     // Run flag and counters.
     bool Running;
-    int32_t CycleCount;      // wraps to 0 after INT32_MAX
-    int32_t LastCycleCount;  // CycleCount at the previous statistics tick
-    int64_t CollisionCount;  // 64-bit: a long proton run passes INT32_MAX
-    int32_t FluxShown;       // flux records the renderer may have to erase
-    double StartTime;        // days, as given by the host clock
+    int32_t CycleCount;     // wraps to 0 after INT32_MAX
+    int32_t LastCycleCount; // CycleCount at the previous statistics tick
+    int64_t CollisionCount; // 64-bit: a long proton run passes INT32_MAX
+    int32_t FluxShown;      // flux records the renderer may have to erase
+    double StartTime;       // days, as given by the host clock
     int32_t ElapsedSeconds;
 
     // The one random source; seeded once per program.

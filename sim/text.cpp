@@ -1,16 +1,22 @@
 #include "sim/text.h"
 
 #include <array>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 
 namespace orlith
 {
 namespace
 {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -44,7 +50,10 @@ std::string FloatToText(double value, char decimalSeparator)
     return text;
 }
 
-std::string IntToText(int64_t value) { return std::to_string(value); }
+std::string IntToText(int64_t value)
+{
+    return std::to_string(value);
+}
 
 std::optional<double> TextToFloat(std::string_view text, char decimalSeparator)
 {

@@ -172,10 +172,9 @@ std::optional<TOutputFile> TOutputFile::OpenInPlace(const fs::path& path, std::s
     {
         // A device or pipe is opened by the name given, a descriptor's name
         // included; a regular file is emptied first.
-        const int fd = target->Direct
-                           ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
-                           : ::open(target->Destination.c_str(),
-                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = target->Direct ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
+                                      : ::open(target->Destination.c_str(),
+                                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         std::FILE* stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
         if (stream != nullptr)
         {

@@ -271,8 +271,8 @@ std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
     if (capacity != PoolCapacity || width != state.FieldWidth || height != state.FieldHeight)
         return Inconsistent("pools of " + std::to_string(capacity) + " and a field of " +
                             std::to_string(width) + " x " + std::to_string(height) +
-                            ", where this program has " + std::to_string(PoolCapacity) +
-                            " and " + std::to_string(state.FieldWidth) + " x " +
+                            ", where this program has " + std::to_string(PoolCapacity) + " and " +
+                            std::to_string(state.FieldWidth) + " x " +
                             std::to_string(state.FieldHeight));
 
     if (!reader.Get(run.Seed) || !reader.Get(state.ParticleKind) || !reader.Get(state.Diameter) ||
@@ -443,8 +443,7 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
     }
     if (contentSize < content.size())
     {
-        error = "damaged: " + std::to_string(content.size() - contentSize) +
-                " bytes after its end";
+        error = "damaged: " + std::to_string(content.size() - contentSize) + " bytes after its end";
         return std::nullopt;
     }
     if (Crc32(content) != crc)

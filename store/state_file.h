@@ -20,9 +20,9 @@
 // No window toolkit: the window, the headless tools and other front ends
 // share this code.
 
+#include "render/raster.h"
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "render/raster.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,10 @@
 #include "ui/Unit1.h"
 
+#include "render/correction_notes.h"
+#include "render/density_picture.h"
+#include "render/elapsed_time.h"
+#include "render/picture_files.h"
+#include "render/pictures/pictures.h"
 #include "sim/clock.h"
 #include "sim/engine.h"
 #include "sim/particles.h"
@@ -11,14 +16,9 @@
 #include "store/settings.h"
 #include "store/state_file.h"
 #include "ui/address_message.h"
-#include "render/correction_notes.h"
 #include "ui/edit_fields.h"
-#include "render/elapsed_time.h"
 #include "ui/label_control.h"
-#include "render/density_picture.h"
 #include "ui/picture_control.h"
-#include "render/picture_files.h"
-#include "render/pictures/pictures.h"
 #include "ui/screen_fit.h"
 #include "ui/shot_file.h"
 #include "ui/statistics_window.h"
@@ -294,7 +294,7 @@ void TForm1::CreateControls()
         particles[i].second->setAccessibleName(particleNames[i]);
     }
     const std::pair<QLineEdit*, TLabel*> captions[] = {
-        {Edit2, Label2}, {Edit7, Label20}, {Edit9, Label7},  {Edit5, Label5}, {Edit6, Label6},
+        {Edit2, Label2}, {Edit7, Label20}, {Edit9, Label7}, {Edit5, Label5},  {Edit6, Label6},
         {Edit1, Label1}, {Edit3, Label3},  {Edit4, Label4}, {Edit10, Label10}};
     for (const auto& [edit, caption] : captions)
         edit->setAccessibleName(caption->text());
@@ -316,8 +316,8 @@ void TForm1::CreateKeyboard()
     {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(
-            button->text(), key.toString(QKeySequence::NativeText)));
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
         // Enter presses the focused button, as Space does.
         button->installEventFilter(this);
     }
@@ -332,9 +332,9 @@ void TForm1::CreateKeyboard()
     }
 
     // Buttons in rows, then the particles, then the parameters.
-    QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6,
-                                    SpeedButton3, SpeedButton4, ch1, ch2, ch3, ch4,
-                                    Edit7,        Edit9,        Edit5, Edit6};
+    QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6, SpeedButton3,
+                              SpeedButton4, ch1,          ch2,          ch3,          ch4,
+                              Edit7,        Edit9,        Edit5,        Edit6};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -367,7 +367,6 @@ void TForm1::CreateFieldMenu()
             RecordAction = action;
     }
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-
 }
 
 void TForm1::FormCreate()
@@ -522,8 +521,8 @@ void TForm1::ShowPendingChanges()
         inputs[i]->setAccessibleDescription(pending ? PendingChangeNote : CorrectionNotes[i]);
     }
 
-    const std::array<bool, 4> chosen{State.PositronChosen, State.ElectronChosen,
-                                     State.MesonChosen, State.ProtonChosen};
+    const std::array<bool, 4> chosen{State.PositronChosen, State.ElectronChosen, State.MesonChosen,
+                                     State.ProtonChosen};
     const bool choicePending = chosen != BuiltChoice;
     const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
     const std::array<TLabel*, 4> names{Label12, Label14, Label17, Label18};
@@ -629,10 +628,12 @@ void TForm1::SpeedButton5Click()
         // The dialog asked before replacing the name it returned, not the one
         // with the extension added.
         const bool declined =
-            shot.Path != SaveDialog1->selectedFiles().constFirst() && QFileInfo::exists(shot.Path) &&
+            shot.Path != SaveDialog1->selectedFiles().constFirst() &&
+            QFileInfo::exists(shot.Path) &&
             QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
                                   QStringLiteral("\"%1\" already exists. Replace it?")
-                                      .arg(QDir::toNativeSeparators(shot.Path))) != QMessageBox::Yes;
+                                      .arg(QDir::toNativeSeparators(shot.Path))) !=
+                QMessageBox::Yes;
         if (!declined)
         {
             const TSaveResult saved = shot.Format == TPictureFormat::Png
@@ -661,7 +662,8 @@ QString TForm1::ChooseStateFile(bool saving)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("state"));
     dialog.setDirectory(FromPath(DataFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -704,8 +706,9 @@ bool TForm1::SaveStateTo(const QString& path)
     if (WriteRunStateFile(ToPath(path), State, Image1->Picture(), ParameterTextsOf(State),
                           RandomSeed, error))
         return true;
-    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("The state could not be saved: %1.").arg(ToQString(error)));
+    QMessageBox::critical(
+        this, QGuiApplication::applicationDisplayName(),
+        QStringLiteral("The state could not be saved: %1.").arg(ToQString(error)));
     return false;
 }
 
@@ -715,9 +718,9 @@ bool TForm1::LoadStateFrom(const QString& path)
     std::optional<TSavedRun> saved = ReadRunStateFile(ToPath(path), error);
     if (!saved)
     {
-        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                              QStringLiteral("The state could not be loaded: %1.")
-                                  .arg(ToQString(error)));
+        QMessageBox::critical(
+            this, QGuiApplication::applicationDisplayName(),
+            QStringLiteral("The state could not be loaded: %1.").arg(ToQString(error)));
         return false;
     }
     // A run that is going on ends when the pump it is waiting in returns,
@@ -819,9 +822,9 @@ void TForm1::StatisticsClick()
 
 void TForm1::ShowSaveFailure(const QString& what, const QString& file, const QString& error)
 {
-    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("%1 as \"%2\": %3.")
-                              .arg(what, QDir::toNativeSeparators(file), error));
+    QMessageBox::critical(
+        this, QGuiApplication::applicationDisplayName(),
+        QStringLiteral("%1 as \"%2\": %3.").arg(what, QDir::toNativeSeparators(file), error));
 }
 
 void TForm1::SpeedButton6Click()
@@ -923,12 +926,10 @@ void TForm1::changeEvent(QEvent* event)
     // The layout has one size; a window manager that offers maximise anyway
     // gets the window back at that size.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        QTimer::singleShot(0, this,
-                           [this]
-                           {
-                               setWindowState(windowState() &
-                                              ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-                           });
+        QTimer::singleShot(
+            0, this,
+            [this]
+            { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); });
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -1010,7 +1011,8 @@ void TForm1::RedrawField()
 void TForm1::ShowField(bool now)
 {
     const qreal refresh = screen() != nullptr ? screen()->refreshRate() : 0;
-    const auto interval = static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
+    const auto interval =
+        static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
     if (now || !FieldShown.isValid() || FieldShown.elapsed() >= interval)
     {
         Image1->update();

@@ -14,11 +14,11 @@
 // on a smaller screen the whole content is scaled down to fit (FitToScreen).
 // Every command has a key, shown in its button's tooltip.
 
+#include "render/field_renderer.h"
 #include "sim/engine_host.h"
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/settings.h"
-#include "render/field_renderer.h"
 #include "ui/scaled_layout.h"
 #include "video/field_recording.h"
 

@@ -20,8 +20,8 @@ class TAddressMessage final : public QDialog
   public:
     TAddressMessage(const QUrl& address, QWidget* parent);
 
-    QLineEdit* Address;       // read-only, selectable
-    QPushButton* CopyButton;  // copies the address; the message stays open
+    QLineEdit* Address;      // read-only, selectable
+    QPushButton* CopyButton; // copies the address; the message stays open
     QPushButton* CloseButton;
 };
 

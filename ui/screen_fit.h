@@ -20,8 +20,8 @@ inline constexpr QMargins AssumedFrame(4, 27, 4, 4);
 
 struct TWindowFit
 {
-    double Scale = 1.0;  // of the client area's content, at most 1
-    QSize ClientSize;    // the window's size without the frame, border included
+    double Scale = 1.0;   // of the client area's content, at most 1
+    QSize ClientSize;     // the window's size without the frame, border included
     QPoint FramePosition; // top-left corner of the frame on the desktop
 };
 

@@ -76,8 +76,7 @@ void TStatisticsWindow::AddSample(double seconds, int64_t cycles, int64_t collis
     const double interval = seconds - LastSeconds;
     LastSeconds = seconds;
     const TSample sample{
-        seconds,
-        cycles > 0 ? static_cast<double>(collisions) / static_cast<double>(cycles) : 0.0,
+        seconds, cycles > 0 ? static_cast<double>(collisions) / static_cast<double>(cycles) : 0.0,
         interval > 0 ? static_cast<double>(cycles) / interval : 0.0};
     Samples.push_back(sample);
     CollisionSeries->append(sample.Seconds, sample.CollisionsPerCycle);
@@ -106,8 +105,8 @@ double TStatisticsWindow::MeanCollisionsPerCycle() const
 {
     double sum = 0;
     int count = 0;
-    for (auto it = Samples.rbegin(); it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds;
-         ++it, ++count)
+    for (auto it = Samples.rbegin();
+         it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds; ++it, ++count)
         sum += it->CollisionsPerCycle;
     return count > 0 ? sum / count : 0.0;
 }
@@ -116,8 +115,8 @@ double TStatisticsWindow::MeanCyclesPerSecond() const
 {
     double sum = 0;
     int count = 0;
-    for (auto it = Samples.rbegin(); it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds;
-         ++it, ++count)
+    for (auto it = Samples.rbegin();
+         it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds; ++it, ++count)
         sum += it->CyclesPerSecond;
     return count > 0 ? sum / count : 0.0;
 }
@@ -172,8 +171,9 @@ bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
     }
     else if (!Plot->grab().save(&output, "PNG"))
     {
-        error = output.error() != QFileDevice::NoError ? output.errorString()
-                                                        : QStringLiteral("the picture could not be encoded");
+        error = output.error() != QFileDevice::NoError
+                    ? output.errorString()
+                    : QStringLiteral("the picture could not be encoded");
         output.cancelWriting();
         return false;
     }
@@ -190,7 +190,8 @@ void TStatisticsWindow::SavePlotClick()
     QFileDialog dialog(this, QStringLiteral("Save plot"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)")});
+    dialog.setNameFilters(
+        {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog](const QString& filter)

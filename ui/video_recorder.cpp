@@ -124,7 +124,7 @@ bool TVideoRecorder::Stop(QString& error)
     if (!encoded)
     {
         error = Output->error() != QFileDevice::NoError ? Output->errorString()
-                                                         : QString::fromStdString(encoderError);
+                                                        : QString::fromStdString(encoderError);
         Discard();
         return false;
     }

@@ -6,9 +6,9 @@
 // when recording began. The headless tool and the window both call
 // AfterRedraw from their engine host's redraw.
 
-#include "sim/state.h"
 #include "render/density_map.h"
 #include "render/raster.h"
+#include "sim/state.h"
 #include "video/frame_encoder.h"
 #include "video/video_writer.h"
 

@@ -3,9 +3,9 @@
 // the right, with a fine noise of about three levels from row to row. The noise
 // comes from a fixed seed, so the picture is the same on every start.
 
-#include "sim/random.h"
 #include "render/pictures/pictures.h"
 #include "render/pictures/shading.h"
+#include "sim/random.h"
 
 namespace orlith
 {

@@ -4,21 +4,21 @@
 // stopped by timers, which fire inside the engine's event pump as a user's
 // clicks would.
 
+#include "render/density_picture.h"
+#include "render/field_renderer.h"
+#include "render/viridis.h"
 #include "sim/clock.h"
 #include "sim/text.h"
-#include "ui/Unit1.h"
-#include "ui/address_message.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/video/video_probe.h"
+#include "ui/Unit1.h"
+#include "ui/address_message.h"
 #include "ui/application_icon.h"
-#include "render/density_picture.h"
-#include "ui/statistics_window.h"
-#include "ui/video_recorder.h"
-#include "render/viridis.h"
-#include "render/field_renderer.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
+#include "ui/statistics_window.h"
+#include "ui/video_recorder.h"
 #include "ui/web_addresses.h"
 
 #include <QAction>
@@ -36,9 +36,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -686,8 +686,8 @@ void TWindowTest::shotWhileIdleWritesBitmap()
 
     QCOMPARE(title, QStringLiteral("Save picture"));
     QCOMPARE(directory, QDir(window.DataFolder()).absolutePath());
-    QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap (*.bmp)"),
-                                   QStringLiteral("PNG image (*.png)")}));
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)")}));
     QCOMPARE(suffix, QStringLiteral("bmp"));
     QVERIFY(IsBitmapOf(ReadFile(window.DataFolder() + QStringLiteral("pic.bmp")), window.Field()));
     QVERIFY(!window.State->Running);
@@ -1147,7 +1147,8 @@ void TWindowTest::windowFitsTheScreen()
 
     // The field keeps its place right of the panel and fills the client area;
     // its picture stays 1000 x 1000.
-    const auto edge = [scale](int designed) { return static_cast<int>(std::lround(designed * scale)); };
+    const auto edge = [scale](int designed)
+    { return static_cast<int>(std::lround(designed * scale)); };
     QCOMPARE(form.Image1->geometry(), QRect(edge(220), 0, edge(1220) - edge(220), edge(1000)));
     QCOMPARE(form.size(), QSize(edge(1220) + 2, edge(1000) + 2));
     QCOMPARE(form.Image1->mapTo(&form, QPoint(0, 0)), QPoint(edge(220) + 1, 1));
@@ -1300,11 +1301,10 @@ void TWindowTest::tabOrderAndKeysOfFocusedControls()
     // Buttons in rows (Stop only while it can be pressed), the particle marks,
     // then Free, Flux, Diameter and Step, and round again.
     form.SpeedButton1->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> expected{form.SpeedButton5, form.SpeedButton6, form.SpeedButton3,
-                                   form.SpeedButton4, form.ch1,         form.ch2,
-                                   form.ch3,          form.ch4,         form.Edit7,
-                                   form.Edit9,        form.Edit5,       form.Edit6,
-                                   form.SpeedButton1};
+    const QList<QWidget*> expected{
+        form.SpeedButton5, form.SpeedButton6, form.SpeedButton3, form.SpeedButton4, form.ch1,
+        form.ch2,          form.ch3,          form.ch4,          form.Edit7,        form.Edit9,
+        form.Edit5,        form.Edit6,        form.SpeedButton1};
     QList<QWidget*> visited;
     for (qsizetype i = 0; i < expected.size(); ++i)
     {
@@ -1348,11 +1348,11 @@ void TWindowTest::tabOrderAndKeysOfFocusedControls()
 
     // Screen readers hear what the marks, labels and fields are.
     const std::tuple<QWidget*, QString> names[] = {
-        {form.ch1, QStringLiteral("Positron")}, {form.Label12, QStringLiteral("Positron")},
-        {form.ch2, QStringLiteral("Electron")}, {form.Label14, QStringLiteral("Electron")},
-        {form.ch3, QStringLiteral("Meson")},    {form.Label17, QStringLiteral("Meson")},
-        {form.ch4, QStringLiteral("Proton")},   {form.Label18, QStringLiteral("Proton")},
-        {form.Edit7, QStringLiteral("Free")},   {form.Edit9, QStringLiteral("Flux")},
+        {form.ch1, QStringLiteral("Positron")},   {form.Label12, QStringLiteral("Positron")},
+        {form.ch2, QStringLiteral("Electron")},   {form.Label14, QStringLiteral("Electron")},
+        {form.ch3, QStringLiteral("Meson")},      {form.Label17, QStringLiteral("Meson")},
+        {form.ch4, QStringLiteral("Proton")},     {form.Label18, QStringLiteral("Proton")},
+        {form.Edit7, QStringLiteral("Free")},     {form.Edit9, QStringLiteral("Flux")},
         {form.Edit5, QStringLiteral("Diameter")}, {form.Edit6, QStringLiteral("Step")}};
     for (const auto& [widget, name] : names)
         QCOMPARE(widget->accessibleName(), name);
@@ -1441,19 +1441,23 @@ void TWindowTest::correctionsAreExplained_data()
     QTest::addColumn<bool>("comma"); // German decimal separator
     QTest::addColumn<QString>("corrected");
     QTest::addColumn<QString>("note");
-    QTest::newRow("free below") << 0 << "50" << false << "1000" << "50 is below the minimum 1000";
+    QTest::newRow("free below") << 0 << "50" << false << "1000"
+                                << "50 is below the minimum 1000";
     QTest::newRow("free above") << 0 << " 60000" << false << "49500"
                                 << "60000 is above the maximum 49500";
     QTest::newRow("free empty") << 0 << "" << false << "20000"
                                 << "The field was empty; 20000 is used";
     QTest::newRow("free grouped, comma locale")
-        << 0 << "15.000" << true << "20000" << "\"15.000\" is not a whole number; 20000 is used";
+        << 0 << "15.000" << true << "20000"
+        << "\"15.000\" is not a whole number; 20000 is used";
     QTest::newRow("flux exponent") << 1 << "1e3" << false << "500"
                                    << "\"1e3\" is not a whole number; 500 is used";
-    QTest::newRow("flux hundreds") << 1 << "250" << false << "200" << "250 is rounded down to 200";
+    QTest::newRow("flux hundreds") << 1 << "250" << false << "200"
+                                   << "250 is rounded down to 200";
     QTest::newRow("flux above") << 1 << "1500" << false << "1000"
                                 << "1500 is above the maximum 1000";
-    QTest::newRow("flux negative") << 1 << "-5" << false << "0" << "-5 is below the minimum 0";
+    QTest::newRow("flux negative") << 1 << "-5" << false << "0"
+                                   << "-5 is below the minimum 0";
     QTest::newRow("diameter below") << 2 << "0.001" << false << "0.01"
                                     << "0.001 is below the minimum 0.005; 0.01 is used";
     QTest::newRow("diameter above") << 2 << "0.1" << false << "0.01"
@@ -1461,14 +1465,16 @@ void TWindowTest::correctionsAreExplained_data()
     QTest::newRow("diameter point, comma locale")
         << 2 << "0.02" << true << "0,01"
         << "\"0.02\" is not a number (the decimal separator is \",\"); 0,01 is used";
-    QTest::newRow("diameter kept, re-written") << 2 << "0.0100" << false << "0.01" << "";
+    QTest::newRow("diameter kept, re-written") << 2 << "0.0100" << false << "0.01"
+                                               << "";
     QTest::newRow("step above") << 3 << "0.02" << false << "0.001"
                                 << "0.02 is above the maximum 0.005; 0.001 is used";
     QTest::newRow("step below") << 3 << "0.0001" << false << "0.001"
                                 << "0.0001 is below the minimum 0.0005; 0.001 is used";
     QTest::newRow("step word") << 3 << "fast" << false << "0.001"
                                << "\"fast\" is not a number; 0.001 is used";
-    QTest::newRow("step kept") << 3 << "0.003" << false << "0.003" << "";
+    QTest::newRow("step kept") << 3 << "0.003" << false << "0.003"
+                               << "";
 }
 
 void TWindowTest::correctionsAreExplained()
@@ -1549,12 +1555,10 @@ void TWindowTest::fieldMenuSavesPicture()
     QStringList texts;
     for (const QAction* entry : entries)
         texts << entry->text();
-    QCOMPARE(texts, QStringList({QStringLiteral("Save picture as..."),
-                                 QStringLiteral("Save state..."),
-                                 QStringLiteral("Load state..."),
-                                 QStringLiteral("Record video..."),
-                                 QStringLiteral("Density map..."),
-                                 QStringLiteral("Statistics...")}));
+    QCOMPARE(texts,
+             QStringList({QStringLiteral("Save picture as..."), QStringLiteral("Save state..."),
+                          QStringLiteral("Load state..."), QStringLiteral("Record video..."),
+                          QStringLiteral("Density map..."), QStringLiteral("Statistics...")}));
     Answer<QFileDialog>(&form,
                         [](QFileDialog* dialog)
                         {
@@ -1668,7 +1672,8 @@ void TWindowTest::badStateFileChangesNothing()
     const std::pair<QByteArray, QString> cases[] = {
         {bytes.left(bytes.size() - 1), QStringLiteral("truncated")},
         {QByteArray(bytes).replace(bytes.size() / 2, 1, "\x7f"), QStringLiteral("damaged")},
-        {QByteArray("pool,index,x,y,heading,contact\n"), QStringLiteral("not an Orlith state file")},
+        {QByteArray("pool,index,x,y,heading,contact\n"),
+         QStringLiteral("not an Orlith state file")},
     };
     for (const auto& [content, reason] : cases)
     {
@@ -1784,8 +1789,9 @@ void TWindowTest::resetFinishesRecording()
 
     // A second recording, ended by Reset.
     QVERIFY(form.StartRecording(file));
-    When(&form, [&] { return window.State->CycleCount >= 50; },
-         [&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); });
+    When(
+        &form, [&] { return window.State->CycleCount >= 50; },
+        [&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); });
     QVERIFY(RunWithWatchdog(window));
     QVERIFY(!form.Video->Recording());
     QCOMPARE(MenuEntry(form, QStringLiteral("Record video..."))->text(),
@@ -1853,26 +1859,29 @@ void TWindowTest::fieldMenuShowsLiveStatistics()
     // one-second ticks add no samples of their own.
     form.Timer1->stop();
     int ticks = 0;
-    When(&form, [&] { return window.State->CycleCount >= 100; },
-         [&]
-         {
-             form.Timer1Timer();
-             ++ticks;
-             form.Statistics->close();
-             When(&form, [&] { return window.State->CycleCount >= 200; },
-                  [&]
-                  {
-                      form.Timer1Timer();
-                      ++ticks;
-                      When(&form, [&] { return window.State->CycleCount >= 300; },
-                           [&]
-                           {
-                               form.Timer1Timer();
-                               ++ticks;
-                               QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
-                           });
-                  });
-         });
+    When(
+        &form, [&] { return window.State->CycleCount >= 100; },
+        [&]
+        {
+            form.Timer1Timer();
+            ++ticks;
+            form.Statistics->close();
+            When(
+                &form, [&] { return window.State->CycleCount >= 200; },
+                [&]
+                {
+                    form.Timer1Timer();
+                    ++ticks;
+                    When(
+                        &form, [&] { return window.State->CycleCount >= 300; },
+                        [&]
+                        {
+                            form.Timer1Timer();
+                            ++ticks;
+                            QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                        });
+                });
+        });
     QVERIFY(RunWithWatchdog(window));
     QCOMPARE(ticks, 3);
     QVERIFY(!form.Statistics->isVisible());
@@ -1918,22 +1927,23 @@ bool UseOffscreenScreen(const QString& folder)
     const QRegularExpressionMatch match = format.match(screen);
     if (!match.hasMatch())
     {
-        std::fprintf(stderr, "ORLITH_TEST_SCREEN: not WIDTHxHEIGHT[@RATIO]: %s\n", qPrintable(screen));
+        std::fprintf(stderr, "ORLITH_TEST_SCREEN: not WIDTHxHEIGHT[@RATIO]: %s\n",
+                     qPrintable(screen));
         return false;
     }
     const QJsonObject config{
         {QStringLiteral("windowFrameMargins"), true},
         {QStringLiteral("screens"),
-         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("test")},
-                                {QStringLiteral("x"), 0},
-                                {QStringLiteral("y"), 0},
-                                {QStringLiteral("width"), match.captured(1).toInt()},
-                                {QStringLiteral("height"), match.captured(2).toInt()},
-                                {QStringLiteral("logicalDpi"), 96},
-                                {QStringLiteral("logicalBaseDpi"), 96},
-                                {QStringLiteral("dpr"), match.captured(3).isEmpty()
-                                                            ? 1.0
-                                                            : match.captured(3).toDouble()}}}}};
+         QJsonArray{
+             QJsonObject{{QStringLiteral("name"), QStringLiteral("test")},
+                         {QStringLiteral("x"), 0},
+                         {QStringLiteral("y"), 0},
+                         {QStringLiteral("width"), match.captured(1).toInt()},
+                         {QStringLiteral("height"), match.captured(2).toInt()},
+                         {QStringLiteral("logicalDpi"), 96},
+                         {QStringLiteral("logicalBaseDpi"), 96},
+                         {QStringLiteral("dpr"),
+                          match.captured(3).isEmpty() ? 1.0 : match.captured(3).toDouble()}}}}};
     const QString path = folder + QStringLiteral("/screen.json");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0)
@@ -1968,4 +1978,3 @@ int main(int argc, char** argv)
 }
 
 #include "window_test.moc"
-

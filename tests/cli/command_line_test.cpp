@@ -30,8 +30,8 @@ TEST_F(CliCommandLine, HelpNamesEveryOptionAndTheExitStatuses)
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Err, "");
     for (const char* option : {"--particle", "--free", "--flux", "--diameter", "--step", "--cycles",
-                               "--seed", "--settings", "--dump", "--shot", "--csv", "--every", "--threads",
-                               "--json", "--quiet", "--help", "--version"})
+                               "--seed", "--settings", "--dump", "--shot", "--csv", "--every",
+                               "--threads", "--json", "--quiet", "--help", "--version"})
         EXPECT_NE(result.Out.find(option), std::string::npos) << option;
     for (const char* text : {"pool,index,x,y,heading,contact", "130", "positron, electron"})
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
@@ -123,14 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"ThreadsNotANumber", {"--threads", "two"}, "--threads: 'two'"},
         TBadInputCase{"ShotOfUnknownType", {"--shot", "field.gif"}, "--shot: 'field.gif'"},
         TBadInputCase{"ShotWithoutExtension", {"--shot", "field"}, "--shot: 'field'"},
-        TBadInputCase{"ShotOfOnlyAnExtension", {"--shot", ".png"},
+        TBadInputCase{"ShotOfOnlyAnExtension",
+                      {"--shot", ".png"},
                       "--shot: '.png' has no name before the extension"},
-        TBadInputCase{"ShotInAFolderOfOnlyAnExtension", {"--shot", "out/.BMP"},
+        TBadInputCase{"ShotInAFolderOfOnlyAnExtension",
+                      {"--shot", "out/.BMP"},
                       "--shot: 'out/.BMP' has no name before the extension"},
         TBadInputCase{"ShotEmpty", {"--shot", ""}, "--shot: the file name is empty"},
-        TBadInputCase{"ValueThatIsAnOption", {"--free", "--json"},
-                      "--free: '--json' looks like an option"},
-        TBadInputCase{"ValueThatIsTheHelpOption", {"--particle", "-h"},
+        TBadInputCase{
+            "ValueThatIsAnOption", {"--free", "--json"}, "--free: '--json' looks like an option"},
+        TBadInputCase{"ValueThatIsTheHelpOption",
+                      {"--particle", "-h"},
                       "--particle: '-h' looks like an option"},
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},
         TBadInputCase{"NoSettingsFile", {"--settings"}, "no settings file"}));
@@ -172,7 +175,8 @@ TEST_P(CliParsedOptions, HoldTheValuesGiven)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliParsedOptions,
     ::testing::Values(
-        TParsedCase{"Defaults", {},
+        TParsedCase{"Defaults",
+                    {},
                     [](const TOptions& o)
                     {
                         return !o.ParticleKind && !o.Free && !o.Flux && !o.Diameter && !o.Step &&
@@ -201,19 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         TParsedCase{"TextsAsGiven",
                     {"--free", "", "--flux", " 7 ", "--diameter", "0,02", "--step", "x"},
-                    [](const TOptions& o)
-                    { return o.Free == "" && o.Flux == " 7 " && o.Diameter == "0,02" && o.Step == "x"; }},
-        TParsedCase{"ParticleByName", {"--particle", "meson"},
+                    [](const TOptions& o) {
+                        return o.Free == "" && o.Flux == " 7 " && o.Diameter == "0,02" &&
+                               o.Step == "x";
+                    }},
+        TParsedCase{"ParticleByName",
+                    {"--particle", "meson"},
                     [](const TOptions& o) { return o.ParticleKind == 3; }},
-        TParsedCase{"ParticleByNumber", {"--particle", "4"},
+        TParsedCase{"ParticleByNumber",
+                    {"--particle", "4"},
                     [](const TOptions& o) { return o.ParticleKind == 4; }},
-        TParsedCase{"ShotFormatFromTheExtension", {"--shot", "Field.Png"},
+        TParsedCase{"ShotFormatFromTheExtension",
+                    {"--shot", "Field.Png"},
                     [](const TOptions& o)
                     { return o.ShotFile == "Field.Png" && o.ShotFormat == TPictureFormat::Png; }},
         TParsedCase{"Files",
-                    {"--dump", "d.csv", "--csv", "s.csv", "--video", "v.webm", "--density",
-                     "m.png", "--density-csv", "m.csv", "--save-state", "r.state", "--settings",
-                     "--json", "--quiet"},
+                    {"--dump", "d.csv", "--csv", "s.csv", "--video", "v.webm", "--density", "m.png",
+                     "--density-csv", "m.csv", "--save-state", "r.state", "--settings", "--json",
+                     "--quiet"},
                     [](const TOptions& o)
                     {
                         return o.DumpFile == "d.csv" && o.CsvFile == "s.csv" &&
@@ -221,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                                o.DensityCsvFile == "m.csv" && o.SaveStateFile == "r.state" &&
                                o.FromSettings && o.Json && o.Quiet;
                     }},
-        TParsedCase{"LoadState", {"--load-state", "r.state", "--cycles", "5"},
+        TParsedCase{"LoadState",
+                    {"--load-state", "r.state", "--cycles", "5"},
                     [](const TOptions& o)
                     { return o.LoadStateFile == "r.state" && o.Cycles == 5; }}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -266,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, CliProcess,
     ::testing::Values(
         TProcessCase{"Version", {"--version"}, 0, true, false},
-        TProcessCase{"Run", {"--cycles", "5", "--free", "1000", "--seed", "1", "--json"}, 0, true,
-                     false},
+        TProcessCase{
+            "Run", {"--cycles", "5", "--free", "1000", "--seed", "1", "--json"}, 0, true, false},
         TProcessCase{"Quiet", {"--cycles", "5", "--free", "1000", "--quiet"}, 0, false, false},
         TProcessCase{"UnwritableOutput", {"--dump", "missing/dump.csv"}, 1, false, true},
         TProcessCase{"BadOption", {"--frobnicate"}, 2, false, true},

@@ -137,8 +137,9 @@ TEST_F(CliDump, TimeSeriesHasARowEveryKCyclesAndOneAtTheEnd)
     const std::vector<std::string> lines = Lines(FileText("series.csv"));
 
     ASSERT_EQ(lines.size(), 1u + 42u + 1u);
-    EXPECT_EQ(lines[0],
-              "cycle,collisions,interval_collisions,seconds,cycles_per_second,collisions_per_cycle");
+    EXPECT_EQ(
+        lines[0],
+        "cycle,collisions,interval_collisions,seconds,cycles_per_second,collisions_per_cycle");
     int64_t previousCycle = 0;
     int64_t collisions = 0;
     int64_t intervalSum = 0;
@@ -154,7 +155,8 @@ TEST_F(CliDump, TimeSeriesHasARowEveryKCyclesAndOneAtTheEnd)
         EXPECT_GE(ReadDouble(fields[3]), seconds);
         EXPECT_GE(ReadDouble(fields[4]), 0.0);
         EXPECT_NEAR(ReadDouble(fields[5]),
-                    static_cast<double>(total - collisions) / static_cast<double>(cycle - previousCycle),
+                    static_cast<double>(total - collisions) /
+                        static_cast<double>(cycle - previousCycle),
                     0.0005)
             << lines[row];
         previousCycle = cycle;
@@ -171,8 +173,8 @@ TEST_F(CliDump, TimeSeriesHasARowEveryKCyclesAndOneAtTheEnd)
 // same dump for one thread and for several, each reported in the JSON.
 TEST_F(CliDump, IsTheSameForAnyNumberOfThreads)
 {
-    const std::vector<std::string> run = {"--particle", "electron", "--free", "30000",
-                                          "--seed", "8", "--cycles", "300"};
+    const std::vector<std::string> run = {"--particle", "electron", "--free",   "30000",
+                                          "--seed",     "8",        "--cycles", "300"};
     std::vector<std::string> one = run;
     one.insert(one.end(), {"--threads", "1"});
     std::vector<std::string> three = run;

@@ -1,6 +1,5 @@
-#include "tool_test.h"
-
 #include "store/output_file.h"
+#include "tool_test.h"
 
 #include <chrono>
 #include <csignal>
@@ -30,8 +29,8 @@ class CliSignals : public ToolTest
     void WriteEarlierOutputs()
     {
         ASSERT_EQ(Run({"--cycles", "3", "--seed", "5", "--quiet", "--every", "1", "--csv",
-                       File("series.csv").string(), "--dump", File("dump.csv").string(),
-                       "--shot", File("field.png").string()})
+                       File("series.csv").string(), "--dump", File("dump.csv").string(), "--shot",
+                       File("field.png").string()})
                       .ExitStatus,
                   0);
         for (const char* name : {"series.csv", "dump.csv", "field.png"})

@@ -210,8 +210,8 @@ TEST_F(CliOutputs, ATimeSeriesThatCannotBeWrittenStopsTheRunAtOnce)
 
 TEST_F(CliOutputs, ARunOfNoCyclesStillWritesItsClosingRow)
 {
-    const TToolResult result = Run({"--cycles", "0", "--free", "1000", "--quiet", "--csv",
-                                    File("series.csv").string()});
+    const TToolResult result =
+        Run({"--cycles", "0", "--free", "1000", "--quiet", "--csv", File("series.csv").string()});
 
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     const std::vector<std::string> lines = Lines(FileText("series.csv"));

@@ -170,8 +170,8 @@ TEST_F(CliJson, HoldsExactlyTheDocumentedKeys)
     for (const auto& [key, value] : json)
         keys.insert(key);
     const std::set<std::string> expected{
-        "particle",         "free",      "flux", "total",  "diameter",   "step",
-        "diameter_text",    "step_text", "seed", "cycles", "collisions", "seconds",
+        "particle",          "free",      "flux", "total",  "diameter",   "step",
+        "diameter_text",     "step_text", "seed", "cycles", "collisions", "seconds",
         "cycles_per_second", "threads"};
     EXPECT_EQ(keys, expected);
     for (const auto& [key, value] : json)

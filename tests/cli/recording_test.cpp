@@ -43,8 +43,8 @@ TEST_F(CliRecording, LeavesTheResultsOfTheRunAsTheyAre)
 {
     const std::vector<std::string> run{"--free", "3000", "--cycles", "120", "--seed", "8"};
     std::vector<std::string> plain = run;
-    plain.insert(plain.end(), {"--dump", File("plain.csv").string(), "--shot",
-                               File("plain.png").string()});
+    plain.insert(plain.end(),
+                 {"--dump", File("plain.csv").string(), "--shot", File("plain.png").string()});
     std::vector<std::string> recorded = run;
     recorded.insert(recorded.end(),
                     {"--dump", File("recorded.csv").string(), "--shot",
@@ -136,12 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
 // outputs are not left behind.
 TEST_F(CliRecording, AnUnwritableVideoStopsTheRunBeforeItStarts)
 {
-    const TToolResult result =
-        Run({"--cycles", "100000000", "--dump", File("dump.csv").string(), "--video",
-             File("missing/run.mp4").string()});
+    const TToolResult result = Run({"--cycles", "100000000", "--dump", File("dump.csv").string(),
+                                    "--video", File("missing/run.mp4").string()});
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Err, "orlith-sim: " + File("missing/run.mp4").string() +
-                              ": No such file or directory\n");
+    EXPECT_EQ(result.Err,
+              "orlith-sim: " + File("missing/run.mp4").string() + ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(File("dump.csv")));
 }
 

@@ -17,7 +17,7 @@ struct TSettingsCase
 {
     const char* Name;
     std::map<std::string, std::string> Files; // documents folder -> orlith.txt
-    const char* UserDirs;                      // nullptr: no user-dirs file
+    const char* UserDirs;                     // nullptr: no user-dirs file
     std::vector<std::string> Arguments;
     std::map<std::string, std::string> Expected; // JSON key -> value
 };
@@ -85,16 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr,
                       {},
                       {{"diameter_text", "0.01"}, {"step_text", "0.001"}}},
-        TSettingsCase{"OptionsGivenAsWellOverrideTheFile",
-                      {{"Documents", Meson}},
-                      nullptr,
-                      {"--flux", "0", "--particle", "electron"},
-                      {{"particle", "2"}, {"flux", "0"}, {"free", "1500"}, {"diameter_text", "0.02"}}},
-        TSettingsCase{"LinesTheFileLacksKeepTheDefaults",
-                      {{"Documents", "1500\n0.02\n0.004\n"}},
-                      nullptr,
-                      {},
-                      {{"particle", "1"}, {"free", "1500"}, {"flux", "500"}, {"step_text", "0.004"}}},
+        TSettingsCase{
+            "OptionsGivenAsWellOverrideTheFile",
+            {{"Documents", Meson}},
+            nullptr,
+            {"--flux", "0", "--particle", "electron"},
+            {{"particle", "2"}, {"flux", "0"}, {"free", "1500"}, {"diameter_text", "0.02"}}},
+        TSettingsCase{
+            "LinesTheFileLacksKeepTheDefaults",
+            {{"Documents", "1500\n0.02\n0.004\n"}},
+            nullptr,
+            {},
+            {{"particle", "1"}, {"free", "1500"}, {"flux", "500"}, {"step_text", "0.004"}}},
         TSettingsCase{"FollowsTheDesktopsDocumentsFolder",
                       {{"Papers", "2500\n0.01\n0.002\n100\n4\n"},
                        {"Documents", "9999\n0.01\n0.002\n100\n1\n"}},

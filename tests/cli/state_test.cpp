@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(EveryParticle, CliStateContinues,
 
 TEST_F(CliState, CheckpointsChainThroughOneFile)
 {
-    const std::vector<std::string> scene = {"--particle", "electron", "--free", "4000", "--flux",
-                                            "1000", "--diameter", "0.03", "--step", "0.01",
-                                            "--seed", "5"};
+    const std::vector<std::string> scene = {"--particle", "electron", "--free",     "4000",
+                                            "--flux",     "1000",     "--diameter", "0.03",
+                                            "--step",     "0.01",     "--seed",     "5"};
     std::vector<std::string> whole = scene;
     whole.insert(whole.end(), {"--cycles", "905"});
     const TJsonObject once = RunWithOutputs(whole, "once");
@@ -112,8 +112,8 @@ class CliStateConflicts : public CliState, public ::testing::WithParamInterface<
 
 TEST_P(CliStateConflicts, WithLoadStateAreRefused)
 {
-    const std::string state = SaveState({"--cycles", "1", "--free", "1000", "--seed", "1"},
-                                        "run.state");
+    const std::string state =
+        SaveState({"--cycles", "1", "--free", "1000", "--seed", "1"}, "run.state");
     std::vector<std::string> arguments = {"--load-state", state, GetParam().Option};
     if (GetParam().Value != nullptr)
         arguments.push_back(GetParam().Value);
@@ -128,11 +128,9 @@ TEST_P(CliStateConflicts, WithLoadStateAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(SceneOptions, CliStateConflicts,
                          ::testing::Values(TConflict{"--particle", "proton"},
-                                           TConflict{"--free", "3000"},
-                                           TConflict{"--flux", "0"},
+                                           TConflict{"--free", "3000"}, TConflict{"--flux", "0"},
                                            TConflict{"--diameter", "0.02"},
-                                           TConflict{"--step", "0.004"},
-                                           TConflict{"--seed", "9"},
+                                           TConflict{"--step", "0.004"}, TConflict{"--seed", "9"},
                                            TConflict{"--settings", nullptr}),
                          [](const auto& info) { return std::string(info.param.Option + 2); });
 
@@ -201,16 +199,16 @@ TEST_F(CliState, ReportsAFileThatIsNotThere)
 
 TEST_F(CliState, AStateThatCannotBeSavedIsFoundBeforeTheRun)
 {
-    const TToolResult result = Run({"--cycles", "100000000", "--save-state",
-                                    File("missing/run.state").string(), "--dump",
-                                    File("dump.csv").string()});
+    const TToolResult result =
+        Run({"--cycles", "100000000", "--save-state", File("missing/run.state").string(), "--dump",
+             File("dump.csv").string()});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "orlith-sim: " + File("missing/run.state").string() +
                               ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(File("dump.csv")));
 
-    const TToolResult same = Run({"--cycles", "1", "--save-state", File("x").string(), "--csv",
-                                  File("x").string()});
+    const TToolResult same =
+        Run({"--cycles", "1", "--save-state", File("x").string(), "--csv", File("x").string()});
     EXPECT_EQ(same.ExitStatus, 2);
     EXPECT_EQ(same.Err, "orlith-sim: --csv and --save-state name the same file\n");
 }

@@ -23,7 +23,7 @@ const TEnvironment MpiEnvironment = {{"OMPI_ALLOW_RUN_AS_ROOT", "1"},
 // The keys of a run that depend neither on the machine's speed nor on the
 // threads it used.
 constexpr const char* ResultKeys[] = {
-    "particle",  "free", "flux",   "total",      "diameter",  "step",
+    "particle",      "free",      "flux", "total",  "diameter",   "step",
     "diameter_text", "step_text", "seed", "cycles", "collisions", "collisions_per_cycle"};
 
 std::vector<std::string> Lines(const std::string& text)
@@ -85,9 +85,13 @@ class EnsembleTest : public ::testing::Test
     // The grid of most tests: 2 particles x 2 free counts x 3 seeds.
     std::vector<std::string> Grid(const std::string& out, const std::string& seeds = "1-3")
     {
-        return {"--particles", "electron,proton", "--free", "1000,1500", "--flux", "200",
-                "--seeds", seeds, "--cycles", "120", "--out", File(out).string(),
-                "--summary", File(out + ".csv").string()};
+        return {"--particles", "electron,proton",
+                "--free",      "1000,1500",
+                "--flux",      "200",
+                "--seeds",     seeds,
+                "--cycles",    "120",
+                "--out",       File(out).string(),
+                "--summary",   File(out + ".csv").string()};
     }
 
     TTempFolder Temp;
@@ -113,10 +117,9 @@ TEST_F(EnsembleTest, EachRunIsTheRunOfOrlithSim)
         const std::string seed = run->at("seed").Text;
         const std::string free = run->at("free").Text;
         seen.insert(particle + "/" + free + "/" + seed);
-        const TToolResult single =
-            RunTool({"--particle", particle, "--free", free, "--flux", "200", "--seed", seed,
-                     "--cycles", "120", "--json"},
-                    Temp.Get());
+        const TToolResult single = RunTool({"--particle", particle, "--free", free, "--flux", "200",
+                                            "--seed", seed, "--cycles", "120", "--json"},
+                                           Temp.Get());
         ASSERT_EQ(single.ExitStatus, 0) << single.Err;
         const auto expected = ParseFlatJsonObject(single.Out);
         ASSERT_TRUE(expected);
@@ -266,25 +269,28 @@ TEST_P(EnsembleRefuses, BadInputWithStatusTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnsembleRefuses,
-    ::testing::Values(
-        TBadCall{"NoSeeds", {"--out", "OUT"}, "--seeds is required"},
-        TBadCall{"NoOut", {"--seeds", "1"}, "--out is required"},
-        TBadCall{"UnknownParticle",
-                 {"--particles", "proton,muon", "--seeds", "1", "--out", "OUT"},
-                 "'muon' is no particle"},
-        TBadCall{"BadSeeds", {"--seeds", "5-2", "--out", "OUT"}, "'5-2' is not a list"},
-        TBadCall{"NoCycles", {"--seeds", "1", "--cycles", "0", "--out", "OUT"},
-                 "'0' is not a whole number of cycles"},
-        TBadCall{"NoJobs", {"--seeds", "1", "--jobs", "0", "--out", "OUT"},
-                 "'0' is not a whole number from 1"},
-        TBadCall{"SummaryOverOut", {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
-                 "--out and --summary name the same file"}),
+    ::testing::Values(TBadCall{"NoSeeds", {"--out", "OUT"}, "--seeds is required"},
+                      TBadCall{"NoOut", {"--seeds", "1"}, "--out is required"},
+                      TBadCall{"UnknownParticle",
+                               {"--particles", "proton,muon", "--seeds", "1", "--out", "OUT"},
+                               "'muon' is no particle"},
+                      TBadCall{
+                          "BadSeeds", {"--seeds", "5-2", "--out", "OUT"}, "'5-2' is not a list"},
+                      TBadCall{"NoCycles",
+                               {"--seeds", "1", "--cycles", "0", "--out", "OUT"},
+                               "'0' is not a whole number of cycles"},
+                      TBadCall{"NoJobs",
+                               {"--seeds", "1", "--jobs", "0", "--out", "OUT"},
+                               "'0' is not a whole number from 1"},
+                      TBadCall{"SummaryOverOut",
+                               {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
+                               "--out and --summary name the same file"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EnsembleTest, AnOutputFileThatCannotBeOpenedIsReported)
 {
-    const TToolResult result = RunEnsemble(
-        {"--seeds", "1", "--out", File("no-folder/runs").string()});
+    const TToolResult result =
+        RunEnsemble({"--seeds", "1", "--out", File("no-folder/runs").string()});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "orlith-ensemble: " + File("no-folder/runs").string() +
                               ": No such file or directory\n");

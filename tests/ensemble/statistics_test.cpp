@@ -69,24 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SeedList,
     ::testing::Values(TSeedCase{"7", std::vector<uint64_t>{7}},
                       TSeedCase{"1-4", std::vector<uint64_t>{1, 2, 3, 4}},
-                      TSeedCase{"0-999", [] {
+                      TSeedCase{"0-999",
+                                []
+                                {
                                     std::vector<uint64_t> all(1000);
                                     for (uint64_t i = 0; i < all.size(); ++i)
                                         all[i] = i;
                                     return all;
                                 }()},
                       TSeedCase{"9,1-2,5-5", std::vector<uint64_t>{9, 1, 2, 5}},
-                      TSeedCase{"18446744073709551614-18446744073709551615",
-                                std::vector<uint64_t>{18446744073709551614ULL,
-                                                      18446744073709551615ULL}},
+                      TSeedCase{
+                          "18446744073709551614-18446744073709551615",
+                          std::vector<uint64_t>{18446744073709551614ULL, 18446744073709551615ULL}},
                       TSeedCase{"0-1000", std::nullopt}, // one more than the limit
                       TSeedCase{"0-18446744073709551615", std::nullopt},
-                      TSeedCase{"4-1", std::nullopt},
-                      TSeedCase{"", std::nullopt},
-                      TSeedCase{"1,,2", std::nullopt},
-                      TSeedCase{"-3", std::nullopt},
-                      TSeedCase{"1-", std::nullopt},
-                      TSeedCase{"one", std::nullopt},
+                      TSeedCase{"4-1", std::nullopt}, TSeedCase{"", std::nullopt},
+                      TSeedCase{"1,,2", std::nullopt}, TSeedCase{"-3", std::nullopt},
+                      TSeedCase{"1-", std::nullopt}, TSeedCase{"one", std::nullopt},
                       TSeedCase{"18446744073709551616", std::nullopt}));
 
 TEST(RunRecord, ReadsTheLineOfARun)

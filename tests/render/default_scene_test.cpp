@@ -2,9 +2,9 @@
 // a black field from Image2, the scene setup stamping the sprites through its
 // hook, then one redraw.
 
-#include "tests/support/drawn_scene.h"
 #include "render/field_renderer.h"
 #include "render/pictures/pictures.h"
+#include "tests/support/drawn_scene.h"
 
 #include <gtest/gtest.h>
 

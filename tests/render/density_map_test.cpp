@@ -1,8 +1,7 @@
-#include "tests/support/scenes.h"
 #include "render/density_map.h"
+#include "tests/support/scenes.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <ostream>
 

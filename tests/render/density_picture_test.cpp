@@ -1,6 +1,6 @@
-#include "tests/support/scenes.h"
 #include "render/density_picture.h"
 #include "render/viridis.h"
+#include "tests/support/scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "sim/bodies.h"
 #include "render/field_renderer.h"
 #include "render/pictures/pictures.h"
+#include "sim/bodies.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -370,8 +370,8 @@ TEST(ChoiceMarksTest, TickIsOneStrokeDownFromTheLeftAndUpToTheTopRight)
 
     // A tick: its lowest point left of the middle, a short arm reaching the
     // left side, a long one reaching the top right.
-    const auto lowest = *std::max_element(stroke.begin(), stroke.end(), [](auto a, auto b)
-                                          { return a.second < b.second; });
+    const auto lowest = *std::max_element(stroke.begin(), stroke.end(),
+                                          [](auto a, auto b) { return a.second < b.second; });
     EXPECT_LT(lowest.first, 7);
     EXPECT_GE(lowest.second, 9);
     EXPECT_TRUE(std::any_of(stroke.begin(), stroke.end(),
@@ -399,9 +399,9 @@ TEST(ChoiceMarksTest, TickIsWarmGreyOnWhiteInTheGreyFrame)
             EXPECT_LE(spread, 3) << x << "," << y;
             // Away from the stroke the box stays white; only the two pixels
             // along its edge are shaded.
-            const bool nearStroke = std::any_of(stroke.begin(), stroke.end(), [&](auto p)
-                                                { return std::abs(p.first - x) <= 2 &&
-                                                         std::abs(p.second - y) <= 2; });
+            const bool nearStroke = std::any_of(
+                stroke.begin(), stroke.end(),
+                [&](auto p) { return std::abs(p.first - x) <= 2 && std::abs(p.second - y) <= 2; });
             if (!nearStroke)
             {
                 EXPECT_EQ(c, White) << x << "," << y;

@@ -1,9 +1,9 @@
 // A redraw runs every tenth cycle of a run and must not allocate. This test
 // binary counts every allocation made through operator new.
 
-#include "sim/bodies.h"
 #include "render/field_renderer.h"
 #include "render/pictures/pictures.h"
+#include "sim/bodies.h"
 
 #include <atomic>
 #include <cstdlib>

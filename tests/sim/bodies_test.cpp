@@ -1,7 +1,6 @@
 #include "sim/bodies.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace orlith
@@ -11,7 +10,7 @@ namespace
 
 class BodiesTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SetWorldConstants(*state);
@@ -68,11 +67,10 @@ TEST_P(LayoutTest, AnchorsOfEachKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LayoutTest,
-    testing::Values(
-        LayoutCase{KindPositron, 2.6, 7.4, Unused, Unused, Unused, Unused},
-        LayoutCase{KindElectron, Unused, Unused, -0.25, 10.25, Unused, Unused},
-        LayoutCase{KindMeson, 0.8, 5.6, 1.0, 11.5, Unused, Unused},
-        LayoutCase{KindProton, -0.45, 4.35, -0.25, 10.25, 5.65, 10.45}));
+    testing::Values(LayoutCase{KindPositron, 2.6, 7.4, Unused, Unused, Unused, Unused},
+                    LayoutCase{KindElectron, Unused, Unused, -0.25, 10.25, Unused, Unused},
+                    LayoutCase{KindMeson, 0.8, 5.6, 1.0, 11.5, Unused, Unused},
+                    LayoutCase{KindProton, -0.45, 4.35, -0.25, 10.25, 5.65, 10.45}));
 
 TEST_F(BodiesTest, ProtonLensAnchorIsTheDoubleJustBelowMinusPointFortyFive)
 {

@@ -1,13 +1,11 @@
-#include "sim/collisions.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <limits>
-
 #include "sim/angles.h"
 #include "sim/bodies.h"
+#include "sim/collisions.h"
 #include "tests/support/scenes.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace orlith
 {
@@ -147,8 +145,7 @@ TEST(ReleaseTest, ReleasesOnlyItsOwnCodeOutsideBothZones)
         {"body: on its centre line", KindElectron, 2, ContactCave, 5.0, 5.0, ContactFree},
         {"body: off the face", KindElectron, 2, ContactCave, 4.70, 5.0, ContactFree},
         {"body: above the flat top", KindElectron, 2, ContactCave, 4.5, 8.0005, ContactFree},
-        {"body: a lens code is left alone", KindElectron, 2, ContactLens1, 4.70, 5.0,
-         ContactLens1},
+        {"body: a lens code is left alone", KindElectron, 2, ContactLens1, 4.70, 5.0, ContactLens1},
     };
     for (const ReleaseCase& c : cases)
     {

@@ -1,22 +1,20 @@
+#include "sim/angles.h"
+#include "sim/bodies.h"
 #include "sim/engine.h"
-
-#include <gtest/gtest.h>
+#include "sim/reference_cycle.h"
+#include "sim/scene.h"
+#include "tests/support/scenes.h"
+#include "tests/support/state_hash.h"
 
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include "sim/angles.h"
-#include "sim/bodies.h"
-#include "sim/reference_cycle.h"
-#include "tests/support/state_hash.h"
-#include "sim/scene.h"
-#include "tests/support/scenes.h"
 
 namespace orlith
 {
@@ -28,7 +26,7 @@ namespace
 // engine cannot loop for ever.
 class RecordingHost final : public EngineHost
 {
-public:
+  public:
     enum class TCall
     {
         Redraw,
@@ -65,7 +63,7 @@ public:
     std::size_t Pumps = 0;
     double NextNow = 100;
 
-private:
+  private:
     SimulationState& State;
 };
 
@@ -156,20 +154,26 @@ TEST(StartTest, NestedStartIsRefusedWhileRunningAndRunsOnceStopped)
     int32_t countAfterRefusedStart = -1;
     host.Script = {
         // Pump 1 (count 1): Start while running returns at once.
-        [&] {
+        [&]
+        {
             Start(*state, host);
             countAfterRefusedStart = state->CycleCount;
         },
         // Pump 2 (count 11): a handler stops the run and starts a new one, as
         // Shot does; it runs until its own pump 3 (count 21) stops it.
-        [&] {
+        [&]
+        {
             state->Running = false;
             Start(*state, host);
         },
         [&] { state->Running = false; },
         // Pump 4 would only come if the outer run went on after the nested
         // one ended.
-        [&] { ADD_FAILURE() << "the outer run went on"; state->Running = false; },
+        [&]
+        {
+            ADD_FAILURE() << "the outer run went on";
+            state->Running = false;
+        },
     };
     Start(*state, host);
     EXPECT_EQ(countAfterRefusedStart, 1);
@@ -184,14 +188,15 @@ TEST(StartTest, SceneRebuiltDuringThePumpIsLeftUntouched)
     auto state = ProgramScene(KindMeson, 6, 1000, 200);
     RecordingHost host(*state);
     uint64_t rebuilt = 0;
-    host.Script = {[&] {
-        state->Running = false;
-        ChooseParticle(*state, KindPositron);
-        PlainParameterFields fields;
-        fields.SetText(TParameterField::Free, "1500");
-        SetUpScene(*state, fields);
-        rebuilt = RunHash(*state);
-    }};
+    host.Script = {[&]
+                   {
+                       state->Running = false;
+                       ChooseParticle(*state, KindPositron);
+                       PlainParameterFields fields;
+                       fields.SetText(TParameterField::Free, "1500");
+                       SetUpScene(*state, fields);
+                       rebuilt = RunHash(*state);
+                   }};
     Start(*state, host);
     EXPECT_EQ(state->CycleCount, 0);
     EXPECT_EQ(state->FreeCount, 1500);
@@ -245,8 +250,8 @@ TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
         int GranulesTested;
     };
     const Case cases[] = {
-        {1, 1, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 1, 0, 0},  {7, 3, 4, 0, 0},
-        {8, 3, 4, 0, 0},  {10, 3, 4, 2, 0}, {11, 3, 4, 3, 0}, {14, 3, 4, 3, 3},
+        {1, 1, 0, 0, 0}, {3, 3, 0, 0, 0},  {4, 3, 1, 0, 0},  {7, 3, 4, 0, 0},
+        {8, 3, 4, 0, 0}, {10, 3, 4, 2, 0}, {11, 3, 4, 3, 0}, {14, 3, 4, 3, 3},
     };
     for (const Case& c : cases)
     {
@@ -258,13 +263,13 @@ TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
         EXPECT_EQ(RunReferenceCycle(*state, host, stopAtChosenPoint), TCycleEnd::Stopped);
         EXPECT_EQ(tests, c.StopAt);
 
-        const auto check = [](const TGranule& point, bool moved, bool tested) {
+        const auto check = [](const TGranule& point, bool moved, bool tested)
+        {
             EXPECT_EQ(point.X, moved ? 5.6025 + 0.002 * std::sin(3 * Pi / 2) : 5.6025);
             EXPECT_EQ(point.Contact, tested ? ContactLens1 : ContactFree);
         };
         for (int i = 0; i < 3; ++i)
-            check(state->FluxPool[static_cast<std::size_t>(i)], i < c.FluxMoved,
-                  i < c.FluxTested);
+            check(state->FluxPool[static_cast<std::size_t>(i)], i < c.FluxMoved, i < c.FluxTested);
         for (int i = 0; i < 4; ++i)
             check(state->GranulePool[static_cast<std::size_t>(i)], i < c.GranulesMoved,
                   i < c.GranulesTested);
@@ -297,7 +302,8 @@ TEST(CycleTest, TestsRunningAfterEveryMoveAndBeforeEveryCollisionTest)
         state->Running = true;
         NullEngineHost host;
         int tests = 0;
-        EXPECT_EQ(RunReferenceCycle(*state, host, [&] { return ++tests > 0; }), TCycleEnd::Completed);
+        EXPECT_EQ(RunReferenceCycle(*state, host, [&] { return ++tests > 0; }),
+                  TCycleEnd::Completed);
         // Flux points take part in collision tests for the positron and the
         // electron only.
         const int fluxTests = kind <= KindElectron ? 300 : 0;
@@ -453,8 +459,8 @@ TEST(DispatchTest, ChoosesContactOrReleaseByTheContactBeforeTheCycle)
     const DispatchCase cases[] = {
         {"proton: free point reaches lens 2 after lens 1 and the body", KindProton, ContactFree,
          8.651, 3 * Pi / 2, ContactLens2, 1, true},
-        {"proton: released from lens 1 in the body's zone, not captured", KindProton,
-         ContactLens1, 4.7495, Pi / 2, ContactFree, 0, false},
+        {"proton: released from lens 1 in the body's zone, not captured", KindProton, ContactLens1,
+         4.7495, Pi / 2, ContactFree, 0, false},
         {"proton: held by the body, other releases leave it", KindProton, ContactCave, 4.7495,
          Pi / 2, ContactCave, 0, false},
         {"meson: free point reaches the body after lens 1", KindMeson, ContactFree, 5.9995, Pi / 2,
@@ -518,7 +524,8 @@ TEST(ReproducibilityTest, SameSeedAndParametersGiveTheSameStateAfter500Cycles)
     for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
     {
         SCOPED_TRACE(int{kind});
-        const auto run = [kind](uint64_t seed) {
+        const auto run = [kind](uint64_t seed)
+        {
             auto state = ProgramScene(kind, seed, 3000, 500);
             NullEngineHost host;
             const std::atomic<bool> noStop{false};

@@ -2,25 +2,23 @@
 // same scene, every record, counter, the random source and every pixel of the
 // field must be the same, bit for bit.
 
+#include "sim/bodies.h"
 #include "sim/engine.h"
-
-#include <gtest/gtest.h>
-#include <hwy/targets.h>
+#include "tests/support/drawn_scene.h"
+#include "tests/support/reference_run.h"
+#include "tests/support/scenes.h"
+#include "tests/support/state_hash.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "sim/bodies.h"
-#include "tests/support/drawn_scene.h"
-#include "tests/support/reference_run.h"
-#include "tests/support/scenes.h"
-#include "tests/support/state_hash.h"
 
 namespace orlith
 {
@@ -39,9 +37,8 @@ void ExpectSameState(const SimulationState& fast, const SimulationState& referen
     EXPECT_EQ(fast.Running, reference.Running);
     EXPECT_EQ(fast.StartTime, reference.StartTime);
     EXPECT_EQ(fast.Random.State, reference.Random.State);
-    const auto samePool = [](const TGranulePool& a, const TGranulePool& b) {
-        return std::memcmp(&a, &b, sizeof(TGranulePool)) == 0;
-    };
+    const auto samePool = [](const TGranulePool& a, const TGranulePool& b)
+    { return std::memcmp(&a, &b, sizeof(TGranulePool)) == 0; };
     EXPECT_TRUE(samePool(fast.GranulePool, reference.GranulePool));
     EXPECT_TRUE(samePool(fast.FluxPool, reference.FluxPool));
     EXPECT_EQ(RunHash(fast), RunHash(reference));
@@ -92,8 +89,7 @@ void CrossCheck(uint8_t kind, const SceneCase& c, uint64_t seed)
     const int64_t first = c.cycles / 3;
     ASSERT_EQ(RunCycles(*fast.State, fastHost, first, NoStop), first);
     ASSERT_EQ(RunCycles(*fast.State, fastHost, 1, NoStop), 1);
-    ASSERT_EQ(RunCycles(*fast.State, fastHost, c.cycles - first - 1, NoStop),
-              c.cycles - first - 1);
+    ASSERT_EQ(RunCycles(*fast.State, fastHost, c.cycles - first - 1, NoStop), c.cycles - first - 1);
     ASSERT_EQ(RunReferenceCycles(*reference.State, referenceHost, c.cycles), c.cycles);
 
     ExpectSameState(*fast.State, *reference.State);
@@ -111,14 +107,15 @@ TEST_P(FastEngineCrossCheck, SameStateAndPictureAsTheReference)
     CrossCheck(kind, scene, 20261214);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKinds, FastEngineCrossCheck,
-    testing::Combine(testing::Values(KindPositron, KindElectron, KindMeson, KindProton),
-                     testing::ValuesIn(SceneCases)),
-    [](const testing::TestParamInfo<CrossCheckParam>& info) {
-        return std::string(std::get<1>(info.param).name) + "Kind" +
-               std::to_string(std::get<0>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(AllKinds, FastEngineCrossCheck,
+                         testing::Combine(testing::Values(KindPositron, KindElectron, KindMeson,
+                                                          KindProton),
+                                          testing::ValuesIn(SceneCases)),
+                         [](const testing::TestParamInfo<CrossCheckParam>& info)
+                         {
+                             return std::string(std::get<1>(info.param).name) + "Kind" +
+                                    std::to_string(std::get<0>(info.param));
+                         });
 
 // Each vector unit Highway compiled for and this CPU has, against the
 // reference: a change that holds on the widest unit only would show here.
@@ -247,8 +244,8 @@ TEST(FastEngineVelocity, ComesFromTheHeadingNotFromTheStoredVelocity)
 struct FusedCase
 {
     double x;
-    double y;               // before the move; heading 0 moves it up by Step
-    int64_t separateCount;  // collisions counted with separate operations
+    double y;              // before the move; heading 0 moves it up by Step
+    int64_t separateCount; // collisions counted with separate operations
 };
 
 class FusedMultiplyAdd : public testing::TestWithParam<FusedCase>

@@ -1,14 +1,12 @@
+#include "sim/motion.h"
 #include "sim/random.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
-
-#include "sim/motion.h"
 
 namespace orlith
 {
@@ -52,7 +50,6 @@ TEST(RandomCoordinateTest, GridRunsFromDiameterToTenMinusDiameter)
     auto state = std::make_unique<SimulationState>();
     state->PositionSteps = 10000;
     state->Diameter = 0.01;
-
 
     // Many draws reach both ends of the grid and every value lies on it.
     state->Random.Seed(1, TRandom::ProgramStream);

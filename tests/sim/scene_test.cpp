@@ -1,16 +1,14 @@
-#include "sim/scene.h"
-
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <memory>
-#include <numbers>
-#include <vector>
-
 #include "sim/bodies.h"
+#include "sim/scene.h"
 #include "sim/start_up.h"
 #include "tests/support/scenes.h"
 #include "tests/support/state_hash.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
+#include <vector>
 
 namespace orlith
 {
@@ -21,7 +19,7 @@ constexpr uint64_t TestSeed = 42;
 
 class SceneTest : public testing::Test
 {
-protected:
+  protected:
     SceneTest()
     {
         StartUp(*state, TestSeed, KindPositron);
@@ -108,12 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Free: at least 1000, at most 50000 - Flux, the sum never overflows.
         NormaliseCase{"500", "500", "0.01", "0.002", 1000, 500, 0.01, 0.002, "0.01", "0.002"},
         NormaliseCase{"60000", "500", "0.01", "0.002", 49500, 500, 0.01, 0.002, "0.01", "0.002"},
-        NormaliseCase{"100000", "1000", "0.01", "0.002", 49000, 1000, 0.01, 0.002, "0.01",
-                      "0.002"},
+        NormaliseCase{"100000", "1000", "0.01", "0.002", 49000, 1000, 0.01, 0.002, "0.01", "0.002"},
         NormaliseCase{"2147483647", "1000", "0.01", "0.002", 49000, 1000, 0.01, 0.002, "0.01",
                       "0.002"},
-        NormaliseCase{"-2147483648", "0", "0.01", "0.002", 1000, 0, 0.01, 0.002, "0.01",
-                      "0.002"},
+        NormaliseCase{"-2147483648", "0", "0.01", "0.002", 1000, 0, 0.01, 0.002, "0.01", "0.002"},
         NormaliseCase{"many", "500", "0.01", "0.002", 20000, 500, 0.01, 0.002, "0.01", "0.002"},
         NormaliseCase{"1.5", "500", "0.01", "0.002", 20000, 500, 0.01, 0.002, "0.01", "0.002"}));
 
@@ -179,7 +175,8 @@ TEST_F(SceneTest, ResetsCountersAndHooksRunInOrder)
 
     std::vector<std::string> calls;
     SceneHooks hooks;
-    hooks.Yield = [&] {
+    hooks.Yield = [&]
+    {
         // Texts and counters are new, the bodies not yet laid out.
         EXPECT_EQ(Text(TParameterField::Cycles), "0");
         EXPECT_EQ(Text(TParameterField::Collisions), "0");
@@ -187,7 +184,8 @@ TEST_F(SceneTest, ResetsCountersAndHooksRunInOrder)
         EXPECT_EQ(state->LensRadius, 0.0);
         calls.push_back("yield");
     };
-    hooks.Sprites = [&] {
+    hooks.Sprites = [&]
+    {
         EXPECT_EQ(state->GranulePool[19999].Z, 7.0);
         EXPECT_EQ(state->FluxPool[499].Z, 7.0);
         calls.push_back("sprites");
@@ -279,7 +277,8 @@ TEST_F(SceneTest, RecordsBeyondTheCountsAreLeftAlone)
 uint64_t SceneHash(const SimulationState& state)
 {
     TFnv1a hash;
-    const auto mixPool = [&](const TGranulePool& pool, int32_t count) {
+    const auto mixPool = [&](const TGranulePool& pool, int32_t count)
+    {
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
         {
             hash.Mix(pool.X[i]);

@@ -60,22 +60,18 @@ TEST_P(TextToFloatTest, ParsesTheLocaleForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToFloatTest,
-    testing::Values(TextToFloatCase{"0.01", '.', 0.01}, TextToFloatCase{"0,01", ',', 0.01},
-                    TextToFloatCase{"0,01", '.', std::nullopt},
-                    TextToFloatCase{"0.01", ',', std::nullopt},
-                    TextToFloatCase{" 0.02 ", '.', 0.02}, TextToFloatCase{"+0.5", '.', 0.5},
-                    TextToFloatCase{"-0.02", '.', -0.02}, TextToFloatCase{".5", '.', 0.5},
-                    TextToFloatCase{"5.", '.', 5.0}, TextToFloatCase{"1e-3", '.', 0.001},
-                    TextToFloatCase{"2E+2", '.', 200.0}, TextToFloatCase{"", '.', std::nullopt},
-                    TextToFloatCase{".", '.', std::nullopt},
-                    TextToFloatCase{"abc", '.', std::nullopt},
-                    TextToFloatCase{"1e", '.', std::nullopt},
-                    TextToFloatCase{"0.01x", '.', std::nullopt},
-                    TextToFloatCase{"inf", '.', std::nullopt},
-                    TextToFloatCase{"nan", '.', std::nullopt},
-                    TextToFloatCase{"0x10", '.', std::nullopt},
-                    TextToFloatCase{"1e999", '.', std::nullopt},
-                    TextToFloatCase{"1 000", '.', std::nullopt}));
+    testing::Values(
+        TextToFloatCase{"0.01", '.', 0.01}, TextToFloatCase{"0,01", ',', 0.01},
+        TextToFloatCase{"0,01", '.', std::nullopt}, TextToFloatCase{"0.01", ',', std::nullopt},
+        TextToFloatCase{" 0.02 ", '.', 0.02}, TextToFloatCase{"+0.5", '.', 0.5},
+        TextToFloatCase{"-0.02", '.', -0.02}, TextToFloatCase{".5", '.', 0.5},
+        TextToFloatCase{"5.", '.', 5.0}, TextToFloatCase{"1e-3", '.', 0.001},
+        TextToFloatCase{"2E+2", '.', 200.0}, TextToFloatCase{"", '.', std::nullopt},
+        TextToFloatCase{".", '.', std::nullopt}, TextToFloatCase{"abc", '.', std::nullopt},
+        TextToFloatCase{"1e", '.', std::nullopt}, TextToFloatCase{"0.01x", '.', std::nullopt},
+        TextToFloatCase{"inf", '.', std::nullopt}, TextToFloatCase{"nan", '.', std::nullopt},
+        TextToFloatCase{"0x10", '.', std::nullopt}, TextToFloatCase{"1e999", '.', std::nullopt},
+        TextToFloatCase{"1 000", '.', std::nullopt}));
 
 struct TextToIntCase
 {
@@ -97,11 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextToIntCase{"500", 500}, TextToIntCase{"-5", -5}, TextToIntCase{"+7", 7},
                     TextToIntCase{" 20000\t", 20000}, TextToIntCase{"2147483647", 2147483647},
                     TextToIntCase{"-2147483648", INT32_MIN},
-                    TextToIntCase{"2147483648", std::nullopt},
-                    TextToIntCase{"", std::nullopt}, TextToIntCase{"-", std::nullopt},
-                    TextToIntCase{"+-5", std::nullopt}, TextToIntCase{"1.5", std::nullopt},
-                    TextToIntCase{"abc", std::nullopt}, TextToIntCase{"12ab", std::nullopt},
-                    TextToIntCase{"0x1F", std::nullopt}));
+                    TextToIntCase{"2147483648", std::nullopt}, TextToIntCase{"", std::nullopt},
+                    TextToIntCase{"-", std::nullopt}, TextToIntCase{"+-5", std::nullopt},
+                    TextToIntCase{"1.5", std::nullopt}, TextToIntCase{"abc", std::nullopt},
+                    TextToIntCase{"12ab", std::nullopt}, TextToIntCase{"0x1F", std::nullopt}));
 
 } // namespace
 } // namespace orlith

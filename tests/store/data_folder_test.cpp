@@ -49,8 +49,7 @@ TEST_P(StoreDataFolderPath, AppendsMakerAndProductAndCreatesEveryMissingLevel)
 
     EXPECT_EQ(Folder, root + "/Documents/Tandrel/Orlith/");
     EXPECT_TRUE(fs::is_directory(Temp.Get() / "Documents" / "Tandrel" / "Orlith"));
-    EXPECT_EQ(SettingsFilePath(Folder),
-              fs::path(root + "/Documents/Tandrel/Orlith/orlith.txt"));
+    EXPECT_EQ(SettingsFilePath(Folder), fs::path(root + "/Documents/Tandrel/Orlith/orlith.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

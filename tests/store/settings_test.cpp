@@ -4,10 +4,10 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orlith
 {
@@ -321,7 +321,8 @@ TEST_F(StoreSettingsTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace)
 TEST_F(StoreSettingsTest, WriteProtectedFileIsNotReplaced)
 {
     WriteBytes(File(), OldContents);
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(File(), readOnly);
 
     EXPECT_FALSE(SaveSettings(Folder(), Defaults(), Utf8));

@@ -1,7 +1,6 @@
-#include "store/state_file.h"
-
 #include "sim/bodies.h"
 #include "sim/engine.h"
+#include "store/state_file.h"
 #include "tests/support/drawn_scene.h"
 #include "tests/support/temp_folder.h"
 
@@ -87,8 +86,8 @@ void ExpectSamePool(const TGranulePool& expected, const TGranulePool& found, int
         const TGranule b = found[i];
         const auto fields = [](const TGranule& p)
         {
-            return std::tuple(p.Z, p.X, p.Y, p.PixZ, p.PixX, p.PixY, p.Theta, p.Heading, p.VZ,
-                              p.VX, p.VY, p.Contact);
+            return std::tuple(p.Z, p.X, p.Y, p.PixZ, p.PixX, p.PixY, p.Theta, p.Heading, p.VZ, p.VX,
+                              p.VY, p.Contact);
         };
         ASSERT_EQ(fields(a), fields(b)) << "point " << i;
     }
@@ -205,7 +204,8 @@ const TBadFile BadFiles[] = {
      "other byte order"},
     {"UnknownByteOrderMark", [](std::string& b) { Patch<uint32_t>(b, MarkAt, 7); }, "damaged"},
     {"HugeContentSize",
-     [](std::string& b) { Patch<uint64_t>(b, ContentSizeAt, std::numeric_limits<uint64_t>::max()); },
+     [](std::string& b)
+     { Patch<uint64_t>(b, ContentSizeAt, std::numeric_limits<uint64_t>::max()); },
      "damaged: its header gives a content of 18446744073709551615 bytes"},
     // Sealed again: the checks behind the checksum must hold on their own.
     {"OtherPoolCapacity",
@@ -268,8 +268,7 @@ const TBadFile BadFiles[] = {
     {"BodyMoved", Saving([](SimulationState& s) { s.CaveLeft.X += 0.25; }), "body geometry"},
     {"NegativeCycles", Saving([](SimulationState& s) { s.CycleCount = -1; }), "negative"},
     {"NegativeCollisions", Saving([](SimulationState& s) { s.CollisionCount = -3; }), "negative"},
-    {"MoreFluxShownThanFlux", Saving([](SimulationState& s) { s.FluxShown = 400; }),
-     "shown flux"},
+    {"MoreFluxShownThanFlux", Saving([](SimulationState& s) { s.FluxShown = 400; }), "shown flux"},
     {"EvenRandomIncrement", Saving([](SimulationState& s) { s.Random.Increment &= ~1ULL; }),
      "increment"},
     {"GranuleOutsideTheWorld", Saving([](SimulationState& s) { s.GranulePool.X[17] = 10.5; }),
@@ -352,10 +351,10 @@ TEST(StateFile, WritesThroughATemporaryFileAndKeepsTheOldOneOnFailure)
               1);
     ASSERT_TRUE(ReadRunStateFile(file, error)) << error;
 
-    EXPECT_FALSE(WriteRunStateFile(folder.Get() / "no-folder" / "run.state", state,
-                                   run.Scene.Field, ParameterTextsOf(state), 31, error));
-    EXPECT_EQ(error, (folder.Get() / "no-folder" / "run.state").string() +
-                         ": No such file or directory");
+    EXPECT_FALSE(WriteRunStateFile(folder.Get() / "no-folder" / "run.state", state, run.Scene.Field,
+                                   ParameterTextsOf(state), 31, error));
+    EXPECT_EQ(error,
+              (folder.Get() / "no-folder" / "run.state").string() + ": No such file or directory");
 }
 
 } // namespace

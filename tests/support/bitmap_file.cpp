@@ -31,12 +31,11 @@ std::optional<TRaster> ReadBitmapFile(std::string_view bytes)
     if (width == 0 || height == 0 || width > 100000 || height > 100000)
         return std::nullopt;
     const std::size_t rowSize = (std::size_t{width} * 3 + 3) / 4 * 4;
-    const bool header = LittleEndian(bytes, 2, 4) == bytes.size() &&
-                        LittleEndian(bytes, 10, 4) == HeaderSize &&
-                        LittleEndian(bytes, 14, 4) == InfoHeaderSize &&
-                        LittleEndian(bytes, 26, 2) == 1 && LittleEndian(bytes, 28, 2) == 24 &&
-                        LittleEndian(bytes, 30, 4) == 0 &&
-                        bytes.size() == HeaderSize + rowSize * height;
+    const bool header =
+        LittleEndian(bytes, 2, 4) == bytes.size() && LittleEndian(bytes, 10, 4) == HeaderSize &&
+        LittleEndian(bytes, 14, 4) == InfoHeaderSize && LittleEndian(bytes, 26, 2) == 1 &&
+        LittleEndian(bytes, 28, 2) == 24 && LittleEndian(bytes, 30, 4) == 0 &&
+        bytes.size() == HeaderSize + rowSize * height;
     if (!header)
         return std::nullopt;
 
@@ -44,12 +43,14 @@ std::optional<TRaster> ReadBitmapFile(std::string_view bytes)
     // Rows bottom-up, pixels blue, green, red.
     for (int32_t y = 0; y < picture.Height(); ++y)
     {
-        const std::size_t row = HeaderSize + static_cast<std::size_t>(picture.Height() - 1 - y) * rowSize;
+        const std::size_t row =
+            HeaderSize + static_cast<std::size_t>(picture.Height() - 1 - y) * rowSize;
         for (int32_t x = 0; x < picture.Width(); ++x)
         {
             const std::size_t at = row + 3 * static_cast<std::size_t>(x);
             picture.SetPixel(x, y,
-                             {static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
+                             {static_cast<uint8_t>(bytes[at + 2]),
+                              static_cast<uint8_t>(bytes[at + 1]),
                               static_cast<uint8_t>(bytes[at])});
         }
     }

@@ -3,11 +3,11 @@
 // A scene drawn as the programs draw it, for tests and benchmarks of the field
 // picture.
 
-#include "sim/scene.h"
-#include "sim/state.h"
 #include "render/field_renderer.h"
 #include "render/pictures/pictures.h"
 #include "render/raster.h"
+#include "sim/scene.h"
+#include "sim/state.h"
 
 #include <cstdint>
 #include <memory>

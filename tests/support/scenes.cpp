@@ -12,8 +12,8 @@ namespace orlith
 PlainParameterFields SceneTexts(int32_t free, int32_t flux, std::string diameter, std::string step)
 {
     PlainParameterFields fields;
-    SetParameterTexts(fields, {std::to_string(free), std::to_string(flux), std::move(diameter),
-                               std::move(step)});
+    SetParameterTexts(
+        fields, {std::to_string(free), std::to_string(flux), std::move(diameter), std::move(step)});
     return fields;
 }
 

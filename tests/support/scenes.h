@@ -21,10 +21,10 @@ PlainParameterFields SceneTexts(int32_t free, int32_t flux,
 
 // A state started as the programs start (NewStartedState(seed, kind)), with
 // its scene set up from SceneTexts(free, flux, diameter, step).
-std::unique_ptr<SimulationState> ProgramScene(uint8_t kind, uint64_t seed, int32_t free,
-                                              int32_t flux,
-                                              std::string diameter = DefaultParameterTexts().Diameter,
-                                              std::string step = DefaultParameterTexts().Step);
+std::unique_ptr<SimulationState>
+ProgramScene(uint8_t kind, uint64_t seed, int32_t free, int32_t flux,
+             std::string diameter = DefaultParameterTexts().Diameter,
+             std::string step = DefaultParameterTexts().Step);
 
 // The world constants, Diameter 0.01, Step 0.002, the random source seeded
 // with 1 on the program stream and the bodies of `kind` laid out; no points.

@@ -35,7 +35,8 @@ uint64_t RasterHash(const TRaster& raster)
 {
     TFnv1a hash;
     const uint8_t* bytes = raster.Data();
-    const auto size = static_cast<std::size_t>(raster.Stride()) * static_cast<std::size_t>(raster.Height());
+    const auto size =
+        static_cast<std::size_t>(raster.Stride()) * static_cast<std::size_t>(raster.Height());
     for (std::size_t i = 0; i < size; ++i)
         hash.Mix(static_cast<uint64_t>(bytes[i]));
     return hash.Value();

@@ -2,8 +2,8 @@
 
 // Hashes of simulation results for golden values and for comparing two runs.
 
-#include "sim/state.h"
 #include "render/raster.h"
+#include "sim/state.h"
 
 #include <bit>
 #include <cstdint>

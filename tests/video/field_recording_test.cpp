@@ -2,10 +2,9 @@
 #include "tests/support/drawn_scene.h"
 #include "video/field_recording.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <ostream>
 #include <thread>

@@ -5,10 +5,9 @@
 #include "video/video_encoder.h"
 #include "video_probe.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace orlith::test

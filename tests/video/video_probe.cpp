@@ -109,17 +109,17 @@ std::optional<TRaster> DecodeVideoFrame(const std::filesystem::path& file, int64
                 continue;
             // swscale writes whole vectors, so it gets a padded picture of
             // FFmpeg's own, copied row by row into the raster.
-            std::unique_ptr<AVFrame, void (*)(AVFrame*)> rgb(
-                av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+            std::unique_ptr<AVFrame, void (*)(AVFrame*)> rgb(av_frame_alloc(),
+                                                             [](AVFrame* f) { av_frame_free(&f); });
             rgb->format = AV_PIX_FMT_RGB24;
             rgb->width = frame->width;
             rgb->height = frame->height;
             if (av_frame_get_buffer(rgb.get(), 0) < 0)
                 return std::nullopt;
-            SwsContext* convert = sws_getContext(
-                frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
-                nullptr);
+            SwsContext* convert = sws_getContext(frame->width, frame->height,
+                                                 static_cast<AVPixelFormat>(frame->format),
+                                                 frame->width, frame->height, AV_PIX_FMT_RGB24,
+                                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
             sws_scale(convert, frame->data, frame->linesize, 0, frame->height, rgb->data,
                       rgb->linesize);
             sws_freeContext(convert);
