@@ -202,6 +202,13 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target,
         ->check(check);
 }
 
+// An option that sets the text of a parameter field as it is given.
+CLI::Option* AddFieldText(CLI::App& app, const std::string& name,
+                          std::optional<std::string>& target, const std::string& help)
+{
+    return app.add_option(name, target, help)->type_name("TEXT")->check(NotAnOption);
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -229,29 +236,21 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                         ->type_name("NAME")
                         ->check(NotAnOption)
                         ->check(ParticleCheck));
-    scene.push_back(app.add_option("--free", options.Free,
-                                   "Text of the Free field, the number of free granules (default " +
-                                       defaults.Free + "; becomes 1000 to 50000 - flux)")
-                        ->type_name("TEXT")
-                        ->check(NotAnOption));
-    scene.push_back(app.add_option("--flux", options.Flux,
-                                   "Text of the Flux field, the number of flux points (default " +
-                                       defaults.Flux +
-                                       "; becomes a multiple of 100 from 0 to 1000)")
-                        ->type_name("TEXT")
-                        ->check(NotAnOption));
-    scene.push_back(app.add_option("--diameter", options.Diameter,
-                                   "Text of the Diameter field, the granule diameter (default " +
-                                       defaults.Diameter +
-                                       "; outside 0.005 to 0.05: " + defaults.Diameter + ")")
-                        ->type_name("TEXT")
-                        ->check(NotAnOption));
-    scene.push_back(app.add_option("--step", options.Step,
-                                   "Text of the Step field, the step per cycle (default " +
-                                       defaults.Step +
-                                       "; outside diameter/20 to diameter/2: diameter/10)")
-                        ->type_name("TEXT")
-                        ->check(NotAnOption));
+    scene.push_back(AddFieldText(app, "--free", options.Free,
+                                 "Text of the Free field, the number of free granules (default " +
+                                     defaults.Free + "; becomes 1000 to 50000 - flux)"));
+    scene.push_back(AddFieldText(app, "--flux", options.Flux,
+                                 "Text of the Flux field, the number of flux points (default " +
+                                     defaults.Flux +
+                                     "; becomes a multiple of 100 from 0 to 1000)"));
+    scene.push_back(AddFieldText(app, "--diameter", options.Diameter,
+                                 "Text of the Diameter field, the granule diameter (default " +
+                                     defaults.Diameter +
+                                     "; outside 0.005 to 0.05: " + defaults.Diameter + ")"));
+    scene.push_back(AddFieldText(app, "--step", options.Step,
+                                 "Text of the Step field, the step per cycle (default " +
+                                     defaults.Step +
+                                     "; outside diameter/20 to diameter/2: diameter/10)"));
     AddNumber(app, "--cycles", options.Cycles, WholeNumberCheck(0, LargestCount, "of cycles "),
               "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
         ->type_name("N");
