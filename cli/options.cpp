@@ -292,13 +292,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
               "Threads that run the cycles (default: what the engine finds best; 1 runs on one "
               "core); results are the same for any number")
         ->type_name("N");
-    CLI::Option* loadState =
-        app.add_option("--load-state", options.LoadStateFile,
-                       "Continue the run saved in FILE instead of building a scene; --cycles "
-                       "counts the cycles to add")
-            ->type_name("FILE");
-    for (CLI::Option* option : scene)
-        loadState->excludes(option);
+    app.add_option("--load-state", options.LoadStateFile,
+                   "Continue the run saved in FILE instead of building a scene; --cycles "
+                   "counts the cycles to add")
+        ->type_name("FILE");
     app.add_option("--save-state", options.SaveStateFile,
                    "Write the whole state after the run (also after Ctrl-C), for --load-state; "
                    "written to a temporary file renamed when complete")
@@ -357,6 +354,17 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         err << "orlith-sim: " << OneLine(e.what()) << " (see --help)\n";
         return {std::nullopt, ExitBadInput};
     }
+    // A loaded run keeps its own scene. Checked here rather than with CLI11's
+    // excludes, whose help lists the excluded options in an order that
+    // changes from one run to the next.
+    if (options.LoadStateFile)
+        for (const CLI::Option* option : scene)
+            if (option->count() > 0)
+            {
+                err << "orlith-sim: " << option->get_name()
+                    << " excludes --load-state (see --help)\n";
+                return {std::nullopt, ExitBadInput};
+            }
     if (options.ShotFile)
         options.ShotFormat = *PictureFormatOf(*options.ShotFile);
     return {options, ExitOk};
