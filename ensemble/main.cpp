@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // orlith-ensemble: a grid of Orlith configurations times seeds, on local
 // workers or spread over MPI ranks.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The Python module orlith: the simulation engine of orlith-sim, driven from
 // Python, with the points and the field picture as read-only NumPy arrays
 // over the engine's own memory.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The fixture of the orlith-sim tests: a folder of the test's own for output

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+#
 # Checks the bash completion of orlith-sim against the program itself.
 #   completion_test.sh ORLITH_SIM COMPLETION_FILE   the file as built
 #   completion_test.sh ORLITH_SIM                   as installed: loaded the

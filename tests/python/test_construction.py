@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """The scene setup from Python: the same particle choice and the same
 normalised parameters as orlith-sim reports for the same texts."""
 
