@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/headless_run.h"
 
 #include "cli/batch_run.h"
@@ -7,6 +10,7 @@
 #include "cli/headless_host.h"
 #include "cli/headless_simulation.h"
 #include "cli/interrupt.h"
+#include "cli/parameter_corrections.h"
 #include "cli/progress.h"
 #include "cli/run_outputs.h"
 #include "cli/run_parameters.h"
@@ -86,9 +90,26 @@ bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOut
     return true;
 }
 
+// Where the text of `field` came from, for the message about its correction:
+// "--free", "--free (from --settings)" or "--free (default)".
+std::string TextOrigin(const TOptions& options, TParameterField field)
+{
+    const std::string option = "--" + std::string(ParameterFieldName(field));
+    const std::optional<std::string>& given = field == TParameterField::Free   ? options.Free
+                                              : field == TParameterField::Flux ? options.Flux
+                                              : field == TParameterField::Diameter
+                                                  ? options.Diameter
+                                                  : options.Step;
+    if (given)
+        return option;
+    return option + (options.FromSettings ? " (from --settings)" : " (default)");
+}
+
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
-// bad.
+// bad. Each parameter text that the scene setup replaced is reported, as the
+// window's tooltip explains it, also with --quiet: the run is not the one the
+// text asked for.
 std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
                                                     const TConsole& console)
 {
@@ -110,7 +131,12 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         return nullptr;
     }
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
-    return std::make_unique<THeadlessSimulation>(*parameters, seed);
+    auto simulation = std::make_unique<THeadlessSimulation>(*parameters, seed);
+    TCorrectionNotes notes;
+    for (const TParameterCorrection& correction :
+         ParameterCorrections(notes, *parameters, simulation->Texts()))
+        console.ReportError(TextOrigin(options, correction.Field) + ": " + correction.Note);
+    return simulation;
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/options.h"
 
 #include "cli/exit_status.h"
@@ -129,7 +132,9 @@ constexpr const char* Description =
 constexpr const char* Footer =
     R"(Parameter texts are read as the window's fields read them, with '.' as the
 decimal separator, and normalised as the window normalises them: a text that
-is no number, or a value out of range, is replaced. The values used are
+is no number, or a value out of range, is replaced. Each text replaced is
+reported on standard error, also with --quiet, with the reason the window's
+tooltip gives: "--free: 50 is below the minimum 1000". The values used are
 reported. Diameter and Step from the settings file may also have ',' as the
 decimal separator, as the window writes them under such a locale.
 

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/coordinator.h"
 
 #include "ensemble/run_log.h"
 #include "ensemble/summary_table.h"
 #include "sim/particles.h"
+#include "store/output_file.h"
 #include "store/replace_file.h"
 
 #include <cerrno>
@@ -36,15 +40,12 @@ TEnsembleCoordinator::TEnsembleCoordinator(const TEnsembleOptions& options,
 
 std::optional<int> TEnsembleCoordinator::Prepare()
 {
-    if (Options.SummaryFile)
+    // By the file each names, as orlith-sim compares its outputs: "runs" and
+    // "./runs", a link and its file, two hard links.
+    if (Options.SummaryFile && NameOneOutputFile(Options.OutFile, *Options.SummaryFile))
     {
-        std::error_code ignored;
-        if (std::filesystem::weakly_canonical(*Options.SummaryFile, ignored) ==
-            std::filesystem::weakly_canonical(Options.OutFile, ignored))
-        {
-            ReportEnsembleError("--out and --summary name the same file");
-            return 2;
-        }
+        ReportEnsembleError("--out and --summary name the same file");
+        return 2;
     }
     std::string error;
     std::vector<std::string> notes;

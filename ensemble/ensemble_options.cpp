@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/ensemble_options.h"
 
 #include "cli/number_text.h"
+#include "cli/parameter_corrections.h"
 #include "cli/run_parameters.h"
 #include "sim/particles.h"
 
@@ -44,14 +48,16 @@ std::string OneLine(std::string text)
 constexpr const char* Description =
     "Runs a grid of Orlith configurations (particles x parameter texts), each with every seed, "
     "and summarises the collisions per cycle of each configuration. Each run is exactly the run "
-    "that orlith-sim --particle P --seed S ... --cycles N makes. Under mpirun (or srun) rank 0 "
-    "hands out the runs and writes the outputs while the other ranks compute; without it the "
-    "runs go to --jobs local workers.";
+    "that orlith-sim --particle P --seed S ... --cycles N makes. Under mpirun (or srun "
+    "--mpi=pmix) rank 0 hands out the runs and writes the outputs while the other ranks "
+    "compute; without it the runs go to --jobs local workers.";
 
 constexpr const char* Footer =
     R"(Lists are separated by commas. Parameter texts are read and normalised as
 orlith-sim reads them; configurations whose texts normalise to the same values
-are one configuration.
+are one configuration. Each text replaced is reported on standard error, also
+with --quiet, with the reason orlith-sim gives, and so are the texts that made
+one configuration.
 
 --out holds one JSON line per run: the keys of orlith-sim --json and
 collisions_per_cycle. Runs already in it (same particle, free, flux,
@@ -63,8 +69,14 @@ configuration of the grid with the number of runs and the mean, the sample
 standard deviation and the 95 % confidence interval (Student's t) of the
 collisions per cycle.
 
+Under Slurm, srun --mpi=pmix starts the tasks as one MPI world (Open MPI
+speaks PMIx; srun --mpi=pmi2 fails). Tasks that MPI does not join, such as
+those of srun --mpi=none, are refused with status 2 before anything is run:
+each of them would make the whole ensemble.
+
 Exit status: 0 every run done, 1 a run failed or an output file could not be
-read or written, 2 bad input (nothing was run).)";
+read or written, 2 bad input or tasks outside one MPI world (nothing was
+run).)";
 
 } // namespace
 
@@ -207,6 +219,9 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     options.Flux = SplitList(flux);
     options.Diameter = SplitList(diameter);
     options.Step = SplitList(step);
+    for (const TParameterField field : ParameterTextFields)
+        if (app.get_option("--" + std::string(ParameterFieldName(field)))->count() == 0)
+            options.DefaultTexts.insert(field);
     if (!cycles.empty())
         options.Cycles = *ParseNonNegativeDecimal(cycles);
     options.OutFile = outFile;

@@ -1,13 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The command line of orlith-ensemble: the grid of configurations (particles
 // times the parameter texts), the seeds that each configuration runs with,
 // the cycles of every run and the output files.
 
+#include "sim/scene.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,9 @@ struct TEnsembleOptions
     std::vector<std::string> Flux;
     std::vector<std::string> Diameter;
     std::vector<std::string> Step;
+    // The parameter fields whose option was not given: their list holds the
+    // default text.
+    std::set<TParameterField> DefaultTexts;
     int64_t Cycles = 1000;
     std::filesystem::path OutFile;
     std::optional<std::filesystem::path> SummaryFile;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The runs of an ensemble: every configuration (particle x Free x Flux x
@@ -5,7 +8,8 @@
 // normalised values, the ones a run reports, so texts that normalise alike
 // (60000 and 49500 free granules with 500 flux points) make one
 // configuration, and a run in the output file is found again by what it
-// reports.
+// reports. The grid says so, as it says which texts were replaced: a grid
+// that shrinks without a word is not the one the user asked for.
 
 #include "cli/run_parameters.h"
 #include "ensemble/ensemble_options.h"
@@ -53,6 +57,10 @@ struct TEnsembleGrid
     std::vector<TConfigurationKey> Configurations;
     // Configurations x seeds, in the same order, each run once.
     std::vector<TEnsembleRun> Runs;
+    // What became of the texts, for the user, one line each and each line
+    // once: every text that the scene setup replaced, with the reason
+    // orlith-sim gives, and the texts that made one configuration.
+    std::vector<std::string> Notes;
 };
 
 // The grid of `options`. Normalising the texts builds a scene of each

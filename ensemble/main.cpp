@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // orlith-ensemble: a grid of Orlith configurations times seeds, on local
 // workers or spread over MPI ranks.
 
 #include "ensemble/coordinator.h"
+#include "ensemble/launched_tasks.h"
 #include "ensemble/local_runner.h"
 #include "ensemble/mpi_runner.h"
 
@@ -16,8 +20,13 @@ int main(int argc, char** argv)
         orlith::ParseEnsembleCommandLine(argc, argv, std::cout, std::cerr);
     if (!commandLine.Run)
         return commandLine.ExitStatus;
+    // Without MPI this process is a world of one.
+    if (orlith::RefuseTaskOutsideTheWorld(1))
+        return 2;
     const orlith::TEnsembleOptions& options = *commandLine.Run;
     const orlith::TEnsembleGrid grid = orlith::MakeEnsembleGrid(options);
+    for (const std::string& note : grid.Notes)
+        orlith::ReportEnsembleError(note);
     orlith::TEnsembleCoordinator coordinator(options, grid);
     if (const std::optional<int> failure = coordinator.Prepare())
         return *failure;

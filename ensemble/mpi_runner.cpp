@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/mpi_runner.h"
 
 #include "ensemble/coordinator.h"
+#include "ensemble/launched_tasks.h"
 #include "ensemble/local_runner.h"
 #include "ensemble/run_record.h"
 
@@ -129,8 +133,14 @@ int RunRanks(int argc, char** argv)
     const TEnsembleCommandLine commandLine = ParseEnsembleCommandLine(argc, argv, out, err);
     if (!commandLine.Run)
         return commandLine.ExitStatus;
+    // Every task finds the same, so all of them end here alike.
+    if (RefuseTaskOutsideTheWorld(size))
+        return 2;
     const TEnsembleOptions& options = *commandLine.Run;
     const TEnsembleGrid grid = MakeEnsembleGrid(options);
+    if (rank == Coordinator)
+        for (const std::string& note : grid.Notes)
+            ReportEnsembleError(note);
 
     TEnsembleCoordinator coordinator(options, grid);
     int failure = 0;

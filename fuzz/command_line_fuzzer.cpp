@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The command line of orlith-sim. Input: the arguments, separated by NUL bytes.
 //
 // Properties: the parser always decides (a run, or an exit status of 0 after

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The saved-state reader: any bytes are either refused with a reason, or give
 // a state within the pools' limits that encodes back to a file which decodes
 // to the same bytes again.

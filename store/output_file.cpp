@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "store/output_file.h"
 
 #include "store/temporary_files.h"
@@ -223,20 +226,24 @@ TOutputFile::~TOutputFile()
     Discard();
 }
 
-bool TOutputFile::HasTarget(const fs::path& path) const
+bool NameOneOutputFile(const fs::path& a, const fs::path& b)
 {
     int ignored = 0;
-    const std::optional<TTarget> other = ResolveTarget(path, ignored);
-    if (Direct || !other || other->Direct)
+    const std::optional<TTarget> first = ResolveTarget(a, ignored);
+    const std::optional<TTarget> second = ResolveTarget(b, ignored);
+    if (!first || !second || first->Direct || second->Direct)
         return false;
-    if (other->Destination == Destination)
+    if (first->Destination == second->Destination)
         return true;
     // Another name (a hard link) of the same file.
-    struct stat mine
-    {
-    };
-    return other->Exists && ::stat(Destination.c_str(), &mine) == 0 &&
-           mine.st_dev == other->Status.st_dev && mine.st_ino == other->Status.st_ino;
+    return first->Exists && second->Exists && first->Status.st_dev == second->Status.st_dev &&
+           first->Status.st_ino == second->Status.st_ino;
+}
+
+bool TOutputFile::HasTarget(const fs::path& path) const
+{
+    // The destination is this output's file, links already followed.
+    return !Direct && NameOneOutputFile(Destination, path);
 }
 
 void TOutputFile::Fail()

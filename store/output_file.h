@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // A file that the programs write: a run's dump, picture and time series, the
@@ -39,6 +42,13 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, long
 // The same for this process.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 
+// True when writing `a` and writing `b` would write one file: after
+// following links, the same name in the same folder (also for a file that
+// does not exist yet), or for existing files the same device and inode (a hard
+// link). Never for a device, pipe or FIFO, which several outputs may share,
+// nor for a path whose folder does not exist.
+bool NameOneOutputFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 class TOutputFile
 {
   public:
@@ -67,8 +77,9 @@ class TOutputFile
     const std::filesystem::path& Path() const { return GivenPath; }
     // True for a device, pipe or FIFO, written without a temporary file.
     bool WritesDirectly() const { return Direct; }
-    // True when opening `path` would write the same file as this output.
-    // Never for outputs written directly: /dev/null may take several.
+    // True when opening `path` would write the same file as this output (see
+    // NameOneOutputFile). Never for outputs written directly: /dev/null may
+    // take several.
     bool HasTarget(const std::filesystem::path& path) const;
 
     // True when SeekTo can work: the output goes to a file, not to a device,

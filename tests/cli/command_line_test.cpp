@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/options.h"
 #include "tool_test.h"
 
@@ -42,7 +45,9 @@ TEST_F(CliCommandLine, SummaryShowsTheValuesUsedAndTheSeed)
     const TToolResult result = Run({"--cycles", "20", "--seed", "77", "--free", "abc", "--flux",
                                     "250", "--particle", "electron"});
     EXPECT_EQ(result.ExitStatus, 0);
-    EXPECT_EQ(result.Err, "");
+    // The texts replaced are said, in the window's words.
+    EXPECT_EQ(result.Err, "orlith-sim: --free: \"abc\" is not a whole number; 20000 is used\n"
+                          "orlith-sim: --flux: 250 is rounded down to 200\n");
     const std::vector<std::string> lines = Lines(result.Out);
     for (const char* expected :
          {"particle    electron (2)", "free        20000", "flux        200", "total       20200",

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include <csignal>
@@ -75,17 +78,45 @@ TEST_F(CliOutputs, AFailedOutputLeavesTheOtherFilesAsTheyWere)
     EXPECT_FALSE(fs::exists(File("new.png")));
 }
 
-TEST_F(CliOutputs, TwoOptionsNamingOneFileAreBadInput)
+// Two outputs that name one file by different paths, below the test's folder,
+// which holds the file "kept.csv", the folder "sub" and the link "link.csv"
+// to "new.csv", which does not exist.
+struct TOneFileCase
+{
+    const char* Name;
+    const char* Dump;
+    const char* Csv;
+};
+
+void PrintTo(const TOneFileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliOneFile : public ToolTest, public ::testing::WithParamInterface<TOneFileCase>
+{
+};
+
+TEST_P(CliOneFile, TwoOptionsNamingOneFileAreBadInput)
 {
     WriteBytes(File("kept.csv"), "kept\n");
+    fs::create_directory(File("sub"));
+    fs::create_symlink("new.csv", File("link.csv"));
 
-    const TToolResult result = Run(
-        {"--dump", File("kept.csv").string(), "--csv", (Temp.Get() / "." / "kept.csv").string()});
+    const TToolResult result =
+        Run({"--dump", File(GetParam().Dump).string(), "--csv", File(GetParam().Csv).string()});
 
     EXPECT_EQ(result.ExitStatus, 2);
     EXPECT_EQ(result.Err, "orlith-sim: --dump and --csv name the same file\n");
     EXPECT_EQ(FileText("kept.csv"), "kept\n");
+    EXPECT_FALSE(fs::exists(File("new.csv")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliOneFile,
+                         ::testing::Values(TOneFileCase{"ExistingFile", "kept.csv", "./kept.csv"},
+                                           TOneFileCase{"NewFile", "new.csv", "sub/../new.csv"},
+                                           TOneFileCase{"LinkToANewFile", "link.csv", "new.csv"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CliOutputs, ExistingFilesAreReplacedByARun)
 {

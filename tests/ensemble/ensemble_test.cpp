@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/json_object.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"
@@ -5,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -75,12 +79,22 @@ class EnsembleTest : public ::testing::Test
     {
         return RunTool(arguments, Temp.Get(), {}, Ensemble);
     }
-    TToolResult RunUnderMpi(int ranks, const std::vector<std::string>& arguments)
+    // Run in the test's folder, where relative names lead.
+    TToolResult RunEnsembleInFolder(const std::vector<std::string>& arguments,
+                                    const TEnvironment& environment = {})
+    {
+        std::vector<std::string> all = {"-C", Temp.Get().string(), Ensemble.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunTool(all, Temp.Get(), environment, "/usr/bin/env");
+    }
+    TToolResult RunUnderMpi(int ranks, const std::vector<std::string>& arguments,
+                            TEnvironment environment = {})
     {
         std::vector<std::string> all = {"-np", std::to_string(ranks), "--oversubscribe",
                                         Ensemble.string()};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return RunTool(all, Temp.Get(), MpiEnvironment, MpiRun);
+        environment.insert(MpiEnvironment.begin(), MpiEnvironment.end());
+        return RunTool(all, Temp.Get(), environment, MpiRun);
     }
     // The grid of most tests: 2 particles x 2 free counts x 3 seeds.
     std::vector<std::string> Grid(const std::string& out, const std::string& seeds = "1-3")
@@ -285,6 +299,172 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCall{"SummaryOverOut",
                                {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
                                "--out and --summary name the same file"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EnsembleTest, SummaryAndOutNamingOneFileByOtherNamesAreRefused)
+{
+    // A new file, by a relative name and from its folder.
+    const TToolResult relative =
+        RunEnsembleInFolder({"--seeds", "1", "--out", "same.y", "--summary", "./same.y"});
+    EXPECT_EQ(relative.ExitStatus, 2);
+    EXPECT_EQ(relative.Err, "orlith-ensemble: --out and --summary name the same file\n");
+    EXPECT_FALSE(std::filesystem::exists(File("same.y")));
+
+    // A link to the output file, which does not exist yet.
+    std::filesystem::create_symlink("runs", File("summary.csv"));
+    const TToolResult linked = RunEnsemble({"--seeds", "1", "--out", File("runs").string(),
+                                            "--summary", File("summary.csv").string()});
+    EXPECT_EQ(linked.ExitStatus, 2);
+    EXPECT_EQ(linked.Err, "orlith-ensemble: --out and --summary name the same file\n");
+    EXPECT_FALSE(std::filesystem::exists(File("runs")));
+
+    // Another name (a hard link) of an output file that holds runs.
+    WriteBytes(File("earlier"), "earlier runs\n");
+    std::filesystem::create_hard_link(File("earlier"), File("earlier.csv"));
+    const TToolResult hardLinked = RunEnsemble({"--seeds", "1", "--out", File("earlier").string(),
+                                                "--summary", File("earlier.csv").string()});
+    EXPECT_EQ(hardLinked.ExitStatus, 2);
+    EXPECT_EQ(Text("earlier"), "earlier runs\n");
+}
+
+// Parameter texts, and what the ensemble says of them on the error stream:
+// the texts it replaced and the texts that made one configuration.
+struct TNotesCase
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::size_t Configurations;
+    const char* Notes;
+};
+
+void PrintTo(const TNotesCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class EnsembleNotes : public EnsembleTest, public ::testing::WithParamInterface<TNotesCase>
+{
+};
+
+TEST_P(EnsembleNotes, ReplacedTextsAndMergedConfigurationsAreSaid)
+{
+    std::vector<std::string> arguments = GetParam().Arguments;
+    // Said also with --quiet: the grid is not the one the command line gave.
+    arguments.insert(arguments.end(),
+                     {"--seeds", "1", "--cycles", "1", "--quiet", "--out", File("runs").string()});
+    const TToolResult local = RunEnsemble(arguments);
+    ASSERT_EQ(local.ExitStatus, 0) << local.Err;
+    EXPECT_EQ(local.Err, GetParam().Notes);
+    EXPECT_EQ(Lines(Text("runs")).size(), GetParam().Configurations);
+
+    // Over MPI, once: only rank 0 speaks.
+    std::filesystem::remove(File("runs"));
+    const TToolResult mpi = RunUnderMpi(2, arguments);
+    ASSERT_EQ(mpi.ExitStatus, 0) << mpi.Err;
+    EXPECT_EQ(mpi.Err, GetParam().Notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleNotes,
+    ::testing::Values(
+        // A grid of four that makes one configuration.
+        TNotesCase{"FourTextsOneConfiguration",
+                   {"--free", "25k,20000", "--diameter", "nan,0.01"},
+                   1,
+                   "orlith-ensemble: --free: \"25k\" is not a whole number; 20000 is used\n"
+                   "orlith-ensemble: --diameter: \"nan\" is not a number; 0.01 is used\n"
+                   "orlith-ensemble: --free 25k --diameter nan, --free 25k --diameter 0.01, "
+                   "--free 20000 --diameter nan and --free 20000 --diameter 0.01 make one "
+                   "configuration: free 20000 diameter 0.01\n"},
+        // The limits of Free come from the Flux, those of Step from the
+        // Diameter; the note says which when that list has several.
+        TNotesCase{"LimitsFromAnotherList",
+                   {"--free", "60000,49500", "--flux", "500,0"},
+                   3,
+                   "orlith-ensemble: --free (for flux 500): 60000 is above the maximum 49500\n"
+                   "orlith-ensemble: --free (for flux 0): 60000 is above the maximum 50000\n"
+                   "orlith-ensemble: --free 60000 and --free 49500 make one configuration with "
+                   "flux 500: free 49500\n"},
+        TNotesCase{"DefaultStepForTheLargestDiameter",
+                   {"--diameter", "0.01,0.05"},
+                   2,
+                   "orlith-ensemble: --step (default for diameter 0.05): 0.002 is below the "
+                   "minimum 0.0025; 0.005 is used\n"},
+        TNotesCase{"ParticleNamedTwice",
+                   {"--particles", "proton,4", "--free", "1000"},
+                   1,
+                   "orlith-ensemble: --particles names proton more than once; it makes one "
+                   "configuration\n"},
+        TNotesCase{"NothingReplaced", {"--free", "1000,1500", "--step", "0.001"}, 2, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The variables a launcher gives each task, the processes started, and
+// whether they are refused: several tasks that MPI leaves alone would each
+// make the whole ensemble.
+struct TLaunchCase
+{
+    const char* Name;
+    int Ranks; // started by mpirun -np Ranks; 0: started directly
+    TEnvironment Environment;
+    bool Refused;
+    bool Said; // the refusal is on this task's error stream
+};
+
+void PrintTo(const TLaunchCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class EnsembleLaunch : public EnsembleTest, public ::testing::WithParamInterface<TLaunchCase>
+{
+};
+
+TEST_P(EnsembleLaunch, SeveralTasksAreOneMpiWorldOrNothingRuns)
+{
+    const TLaunchCase& c = GetParam();
+    const std::vector<std::string> arguments = {"--seeds",  "1-2", "--free", "1000",
+                                                "--cycles", "1",   "--out",  File("runs").string()};
+    const TToolResult result = c.Ranks == 0
+                                   ? RunTool(arguments, Temp.Get(), c.Environment, Ensemble)
+                                   : RunUnderMpi(c.Ranks, arguments, c.Environment);
+    const std::string message =
+        "orlith-ensemble: started as one of 3 tasks (SLURM_STEP_NUM_TASKS=3) but alone in its "
+        "MPI world, so every task would make the whole ensemble; under Slurm start it with srun "
+        "--mpi=pmix (Open MPI speaks PMIx, not PMI-2), or with mpirun\n";
+    if (c.Refused)
+    {
+        EXPECT_EQ(result.ExitStatus, 2);
+        EXPECT_EQ(result.Err.find(message) != std::string::npos, c.Said) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(File("runs")));
+    }
+    else
+    {
+        EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+        EXPECT_EQ(Lines(Text("runs")).size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleLaunch,
+    ::testing::Values(
+        // srun with an MPI plugin that the MPI library does not speak: every
+        // task alone, the first says why.
+        TLaunchCase{"SrunTaskWithoutMpi",
+                    0,
+                    {{"SLURM_STEP_NUM_TASKS", "3"}, {"SLURM_NTASKS", "3"}, {"SLURM_PROCID", "0"}},
+                    true,
+                    true},
+        TLaunchCase{"OtherSrunTasksWithoutMpiAreSilent",
+                    0,
+                    {{"SLURM_STEP_NUM_TASKS", "3"}, {"SLURM_NTASKS", "3"}, {"SLURM_PROCID", "2"}},
+                    true,
+                    false},
+        TLaunchCase{"MpiWorldOfOneAmongThreeTasks", 1, {{"SLURM_STEP_NUM_TASKS", "3"}}, true, true},
+        // A batch script's own shell knows the job's tasks but is one process.
+        TLaunchCase{
+            "BatchScriptItself", 0, {{"SLURM_NTASKS", "65"}, {"SLURM_PROCID", "0"}}, false, false},
+        TLaunchCase{"StepOfOneTask", 0, {{"SLURM_STEP_NUM_TASKS", "1"}}, false, false},
+        TLaunchCase{"MpiWorldOfAllTasks", 2, {{"SLURM_STEP_NUM_TASKS", "2"}}, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EnsembleTest, AnOutputFileThatCannotBeOpenedIsReported)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/ensemble_options.h"
 #include "ensemble/run_record.h"
 #include "ensemble/statistics.h"

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """The field picture from Python: the raster orlith-sim writes with --shot,
 as a read-only view and as files."""
 

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """Saved states from Python: a run saved, loaded and continued gives exactly
 the run that went on without the save, and the file is orlith-sim's own."""
 
