@@ -1,5 +1,6 @@
 #include "ensemble/ensemble_options.h"
 
+#include "cli/file_name_check.h"
 #include "cli/number_text.h"
 #include "cli/run_parameters.h"
 #include "sim/particles.h"
@@ -161,11 +162,15 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                                    : "'" + value + "' is not a whole number of cycles from 1 to " +
                                          std::to_string(std::numeric_limits<int64_t>::max());
             }));
+    const auto fileName =
+        checked([](const std::string& value) { return FileNameProblem(value).value_or(""); });
     app.add_option("--out", outFile, "JSON lines of the runs; runs already in it are skipped")
         ->type_name("FILE")
-        ->required();
+        ->required()
+        ->check(fileName);
     app.add_option("--summary", summaryFile, "CSV summary of each configuration")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(fileName);
     app.add_option("--jobs", jobs,
                    "Local workers when not started by mpirun or srun (default: the cores)")
         ->type_name("K")
