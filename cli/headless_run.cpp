@@ -205,9 +205,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return ExitOutputFailure;
     if (interrupted.load())
     {
-        if (!options.Quiet)
-            console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
-                                std::to_string(options.Cycles) + " cycles");
+        // A warning, not a summary: --quiet keeps it.
+        console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
+                            std::to_string(options.Cycles) + " cycles");
         return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;

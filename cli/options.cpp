@@ -340,8 +340,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                  "collisions, seconds, cycles_per_second, threads, and with --video "
                  "video_frames, with --density or --density-csv density_samples");
     app.add_flag("--quiet", options.Quiet,
-                 "Print no progress line and no summary (errors and --json still print); the "
-                 "progress line is shown only when standard error is a terminal");
+                 "Print no progress line and no summary (errors, the warning that a signal "
+                 "cut the run short, and --json still print); the progress line is shown only "
+                 "when standard error is a terminal");
 
     try
     {

@@ -66,6 +66,7 @@ struct TSignalCase
     const char* Name;
     int Signal;
     int ExitStatus;
+    bool Quiet; // --quiet, which keeps the warning that the run was cut short
 };
 
 void PrintTo(const TSignalCase& c, std::ostream* out)
@@ -80,7 +81,8 @@ class CliStopSignal : public CliSignals, public ::testing::WithParamInterface<TS
 // Ctrl-C (SIGINT), SIGTERM and SIGHUP once the run is under way: the run stops
 // at a cycle boundary, every output is written for the cycles done, and a run
 // of exactly that many cycles gives the same dump and picture. The earlier
-// files are replaced only then.
+// files are replaced only then. stderr says that the run was cut short, also
+// with --quiet.
 TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
 {
     const TSignalCase& c = GetParam();
@@ -90,6 +92,8 @@ TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
                      {"--cycles", "1000000000", "--json", "--every", "10", "--csv",
                       File("series.csv").string(), "--dump", File("dump.csv").string(), "--shot",
                       File("field.png").string()});
+    if (c.Quiet)
+        arguments.push_back("--quiet");
     TToolProcess process(arguments, Temp.Get());
     WaitUntilUnderWay(process);
     // Until the end the earlier files are untouched.
@@ -122,9 +126,10 @@ TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliStopSignal,
-                         ::testing::Values(TSignalCase{"CtrlC", SIGINT, 130},
-                                           TSignalCase{"Terminate", SIGTERM, 143},
-                                           TSignalCase{"HangUp", SIGHUP, 129}),
+                         ::testing::Values(TSignalCase{"CtrlC", SIGINT, 130, false},
+                                           TSignalCase{"Terminate", SIGTERM, 143, false},
+                                           TSignalCase{"HangUp", SIGHUP, 129, false},
+                                           TSignalCase{"QuietTerminate", SIGTERM, 143, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A second signal while the outputs are being written ends the program at
