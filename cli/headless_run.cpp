@@ -127,7 +127,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // one of them.
     const std::atomic<bool>& interrupted = InstallInterruptHandler();
     TRunOutputs outputs(console);
-    if (const std::optional<int> failure = outputs.Open(options))
+    if (const std::optional<int> failure = outputs.Open(options, interrupted))
         return *failure;
 
     SimulationState& state = simulation.State();

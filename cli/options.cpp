@@ -137,15 +137,16 @@ With --settings, an option given on the command line overrides the value from
 the settings file. The file is read, never written.
 
 Outputs are created before the run starts, each as a temporary file beside
-it (FILE.PID.tmp) that replaces FILE only once it is complete and flushed to
-the disk: a failure or an interruption never leaves a file cut short, and an
-earlier file stays as it was until then. Devices and pipes (/dev/stdout,
-/dev/null, FIFOs) are written directly. A file name may not be empty or start
-with '-' (give such a file as ./-name). Ctrl-C, SIGTERM and SIGHUP stop the
-run at the next cycle boundary and still write every output for the cycles
-done; a second one ends the program at once, removing the temporary files and
-leaving every earlier file as it was. A time series that cannot be written
-stops the run at once.
+it (FILE.orlith-PID.tmp) that replaces FILE only once it is complete and
+flushed to the disk: a failure or an interruption never leaves a file cut
+short, and an earlier file stays as it was until then. Temporary files that a
+killed run left behind are removed by the next run that writes the same
+output, which says so. Devices and pipes (/dev/stdout, /dev/null, FIFOs) are
+written directly. A file name may not be empty or start with '-' (give such a
+file as ./-name). Ctrl-C, SIGTERM and SIGHUP stop the run at the next cycle
+boundary and still write every output for the cycles done; a second one ends
+the program at once, removing the temporary files and leaving every earlier
+file as it was. A time series that cannot be written stops the run at once.
 
 --load-state continues a run saved by --save-state (or by the window) exactly
 where it stopped: --cycles then counts the cycles to add, and the report gives

@@ -132,6 +132,66 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliStopSignal,
                                            TSignalCase{"QuietTerminate", SIGTERM, 143, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// SIGTERM while an output waits for the reader of its FIFO stops the program
+// as any stop does, before the run: nothing is written, and the earlier files
+// and the FIFO's reader, who has not come yet, see nothing of it.
+TEST_F(CliSignals, AStopWhileAFifoWaitsForItsReaderEndsAsAnyStop)
+{
+    WriteEarlierOutputs();
+    const fs::path fifo = File("state.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TToolProcess process({"--cycles", "10", "--quiet", "--dump", File("dump.csv").string(),
+                          "--save-state", fifo.string()},
+                         Temp.Get());
+    // The outputs are opened in order, after the handlers are in place: once
+    // the dump's temporary file is there, the FIFO is next.
+    const fs::path dumpTemporary = TemporaryPathFor(File("dump.csv"), process.Pid());
+    const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+    while (!fs::exists(dumpTemporary) && !process.HasEnded() &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(process.HasEnded()) << process.Wait().Err;
+    ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0);
+    const std::optional<TToolResult> result = process.WaitAtMost(GiveUpAfter);
+
+    ASSERT_TRUE(result.has_value()) << "SIGTERM did not end the wait";
+    EXPECT_EQ(result->Signal, 0);
+    EXPECT_EQ(result->ExitStatus, 143);
+    EXPECT_EQ(result->Err, "orlith-sim: interrupted while waiting for a reader of " +
+                               fifo.string() + "; nothing was run and no output written\n");
+    EXPECT_TRUE(FileText("dump.csv") == Earlier["dump.csv"]);
+    EXPECT_TRUE(NoTemporaryFileLeft());
+}
+
+// A run ended by SIGKILL, which no program can handle, leaves its temporary
+// files behind. The next run that writes the same outputs removes them and
+// says so.
+TEST_F(CliSignals, TheNextRunRemovesWhatAKilledOneLeftBehind)
+{
+    TToolProcess process({"--cycles", "1000000000", "--quiet", "--seed", "3", "--every", "10",
+                          "--csv", File("series.csv").string(), "--dump",
+                          File("dump.csv").string()},
+                         Temp.Get());
+    WaitUntilUnderWay(process);
+    ASSERT_EQ(::kill(process.Pid(), SIGKILL), 0);
+    ASSERT_EQ(process.Wait().Signal, SIGKILL);
+    const fs::path folder = fs::canonical(Temp.Get());
+    const fs::path dump = TemporaryPathFor(folder / "dump.csv", process.Pid());
+    const fs::path series = TemporaryPathFor(folder / "series.csv", process.Pid());
+    ASSERT_TRUE(fs::exists(dump) && fs::exists(series)) << "nothing was left behind";
+
+    const TToolResult result =
+        Run({"--cycles", "20", "--quiet", "--every", "10", "--csv", File("series.csv").string(),
+             "--dump", File("dump.csv").string()});
+
+    EXPECT_EQ(result.ExitStatus, 0);
+    const std::string note = ", a temporary file left behind by a process that has ended\n";
+    EXPECT_EQ(result.Err, "orlith-sim: removed " + dump.string() + note + "orlith-sim: removed " +
+                              series.string() + note);
+    EXPECT_TRUE(NoTemporaryFileLeft());
+    EXPECT_EQ(Lines(FileText("series.csv")).size(), 3u);
+}
+
 // A second signal while the outputs are being written ends the program at
 // once. The dump goes to a FIFO that the test stops reading, so that the
 // second signal surely comes while the outputs are being written: the picture

@@ -113,6 +113,22 @@ TEST_F(CliOutputs, AWriteThatFailsIsReportedWithStatus1)
     EXPECT_EQ(result.Err, "orlith-sim: /dev/full: No space left on device\n");
 }
 
+// Names up to the limit of a file name: the temporary files through which
+// they are written are named to fit as well.
+TEST_F(CliOutputs, NamesAsLongAsAFileNameMayBeAreWritten)
+{
+    const std::string dump = std::string(251, 'd') + ".csv";
+    const std::string series = std::string(245, 's') + ".csv";
+
+    const TToolResult result = Run({"--cycles", "0", "--free", "1000", "--flux", "0", "--quiet",
+                                    "--dump", File(dump).string(), "--csv", File(series).string()});
+
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(Lines(FileText(dump)).size(), 1001u);
+    EXPECT_EQ(Lines(FileText(series)).size(), 2u);
+}
+
 TEST_F(CliOutputs, DevicesMayTakeSeveralOutputs)
 {
     const TToolResult result = Run({"--cycles", "1", "--free", "1000", "--quiet", "--dump",
