@@ -10,8 +10,8 @@
 #include "sim/particles.h"
 #include "sim/scene.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -180,18 +180,22 @@ void SaveState(TPythonSimulation& simulation, py::handle path)
 std::unique_ptr<TPythonSimulation> LoadState(py::handle path)
 {
     const std::filesystem::path file = PathArgument("path", path);
-    // A file that cannot be opened is the OSError Python's own open() gives;
-    // one that is no state file, or a damaged one, is a ValueError.
-    if (!std::ifstream(file, std::ios::binary).is_open())
-    {
-        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
-        throw py::error_already_set();
-    }
     std::string error;
     std::optional<TSavedRun> saved;
+    int readError = 0;
     {
         py::gil_scoped_release released;
         saved = ReadRunStateFile(file, error);
+        readError = errno;
+    }
+    // A file that cannot be read is the OSError that Python's own open()
+    // gives (FileNotFoundError, IsADirectoryError, PermissionError); one that
+    // is no state file, or a damaged one, is a ValueError.
+    if (!saved && readError != 0)
+    {
+        errno = readError;
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
+        throw py::error_already_set();
     }
     if (!saved)
         throw py::value_error(error);
@@ -341,8 +345,10 @@ PYBIND11_MODULE(orlith, m)
                     "damaged, or of another format version.")
         .def("save_picture", &SavePicture, py::arg("path"),
              "Redraws the field and saves it: a 24-bit BMP for a name ending in .bmp, a PNG for "
-             ".png; the bytes orlith-sim --shot writes. Raises OSError when the file cannot be "
-             "written.")
+             ".png; the bytes orlith-sim --shot writes, through a temporary file that replaces "
+             "`path` only once complete. Raises OSError when the file cannot be written (the "
+             "earlier file is then as it was), is write-protected, or is a FIFO that nobody "
+             "reads.")
         .def_property_readonly(
             "free",
             [](py::object self) {

@@ -465,31 +465,34 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
 
 std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std::string& error)
 {
-    const auto fail = [&](const std::string& reason)
+    const auto fail = [&](const std::string& reason, int code)
     {
         error = path.string() + ": " + reason;
+        errno = code;
         return std::nullopt;
     };
+    const auto failToRead = [&](int code) { return fail(std::strerror(code), code); };
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
-        return fail(std::strerror(errno != 0 ? errno : ENOENT));
+        return failToRead(errno != 0 ? errno : ENOENT);
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        return fail(std::strerror(EISDIR));
+        return failToRead(EISDIR);
     std::string bytes;
     std::array<char, 1 << 16> buffer{};
     while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0)
     {
         bytes.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
         if (bytes.size() > MaximumFileSize)
-            return fail("too large to be a state file");
+            return fail("too large to be a state file", 0);
     }
     if (file.bad())
-        return fail(std::strerror(errno != 0 ? errno : EIO));
+        return failToRead(errno != 0 ? errno : EIO);
     std::string reason;
     std::optional<TSavedRun> run = DecodeRunState(bytes, reason);
     if (!run)
-        return fail(reason);
+        return fail(reason, 0);
     return run;
 }
 

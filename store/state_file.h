@@ -64,7 +64,8 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
 std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& error);
 
 // Reads and decodes the file at `path`. On failure `error` is
-// "<path>: <reason>".
+// "<path>: <reason>", and errno holds the system's error number when the file
+// could not be read, 0 when its content was refused.
 std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std::string& error);
 
 // Writes the state to `path` through a temporary file in the same folder that

@@ -60,6 +60,9 @@ def test_python_continues_a_state_saved_by_orlith_sim(tool, tmp_path):
 def test_bad_state_files_are_refused(tmp_path):
     with pytest.raises(FileNotFoundError):
         orlith.Simulation.load_state(tmp_path / "missing.state")
+    # A path that cannot be read is an OSError, whatever the reason.
+    with pytest.raises(IsADirectoryError):
+        orlith.Simulation.load_state(tmp_path)
 
     simulation = orlith.Simulation(particle="positron", seed=1, **TEXTS)
     simulation.run(20)
