@@ -165,8 +165,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
     if (outputs.SavedState() != nullptr)
-        outputs.SavedState()->Write(
-            EncodeRunState(state, simulation.Field(), simulation.SceneTexts(), simulation.Seed()));
+        outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
+                                                   simulation.SceneTexts(), simulation.Seed(),
+                                                   state.CycleCount));
     bool written = true;
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <system_error>
 #include <type_traits>
@@ -32,6 +33,9 @@ constexpr std::size_t HeaderSize = Magic.size() + 4 + 4 + 8 + 4;
 constexpr std::uintmax_t MaximumFileSize = 64u << 20;
 // The longest parameter text a scene setup writes is 17 characters or so.
 constexpr uint32_t MaximumTextLength = 64;
+
+// CycleCount wraps to 0 after 2^31 - 1: it is the count of cycles modulo this.
+constexpr int64_t CycleCountPeriod = int64_t{std::numeric_limits<int32_t>::max()} + 1;
 
 constexpr int32_t FluxStep = 100;
 constexpr int32_t MaximumFlux = 1000;
@@ -256,8 +260,9 @@ std::string Inconsistent(const std::string& what)
     return "inconsistent content: " + what;
 }
 
-// Reads the content after the header into `run`; a reason when it fails.
-std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
+// Reads the content after the header, of format `version`, into `run`; a
+// reason when it fails.
+std::optional<std::string> ReadContent(std::string_view content, uint32_t version, TSavedRun& run)
 {
     SimulationState& state = *run.State;
     TReader reader(content);
@@ -298,8 +303,12 @@ std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
         if (!reader.Get(anchor->X) || !reader.Get(anchor->Y))
             return truncated;
     if (!reader.Get(state.CycleCount) || !reader.Get(state.LastCycleCount) ||
-        !reader.Get(state.CollisionCount) || !reader.Get(state.FluxShown) ||
-        !reader.Get(state.Random.State) || !reader.Get(state.Random.Increment))
+        !reader.Get(state.CollisionCount) || !reader.Get(state.FluxShown))
+        return truncated;
+    run.Cycles = state.CycleCount;
+    if (version >= 2 && !reader.Get(run.Cycles))
+        return truncated;
+    if (!reader.Get(state.Random.State) || !reader.Get(state.Random.Increment))
         return truncated;
     if (!GetPool(reader, state.GranulePool, state.FreeCount) ||
         !GetPool(reader, state.FluxPool, state.FluxCount))
@@ -322,6 +331,9 @@ std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
 
     if (auto problem = CheckScene(state, run.Texts))
         return Inconsistent(*problem);
+    if (run.Cycles < 0 || run.Cycles % CycleCountPeriod != state.CycleCount)
+        return Inconsistent(std::to_string(run.Cycles) + " cycles, which CycleCount " +
+                            std::to_string(state.CycleCount) + " does not match");
     ChooseParticle(state, state.ParticleKind);
     return std::nullopt;
 }
@@ -342,7 +354,7 @@ TParameterTexts ParameterTextsOf(const SimulationState& state)
 }
 
 std::string EncodeRunState(const SimulationState& state, const TRaster& field,
-                           const TParameterTexts& texts, uint64_t seed)
+                           const TParameterTexts& texts, uint64_t seed, int64_t cycles)
 {
     TWriter content;
     content.Put(static_cast<uint32_t>(PoolCapacity));
@@ -370,6 +382,7 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
     content.Put(state.LastCycleCount);
     content.Put(state.CollisionCount);
     content.Put(state.FluxShown);
+    content.Put(cycles);
     content.Put(state.Random.State);
     content.Put(state.Random.Increment);
     PutPool(content, state.GranulePool, state.FreeCount);
@@ -422,10 +435,10 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
         error = "damaged: its byte-order mark is unknown";
         return std::nullopt;
     }
-    if (version != StateFormatVersion)
+    if (version < 1 || version > StateFormatVersion)
     {
-        error = "format version " + std::to_string(version) + "; this program reads version " +
-                std::to_string(StateFormatVersion);
+        error = "format version " + std::to_string(version) +
+                "; this program reads versions 1 to " + std::to_string(StateFormatVersion);
         return std::nullopt;
     }
     const std::string_view content = bytes.substr(HeaderSize);
@@ -455,7 +468,7 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
     TSavedRun run;
     run.State = std::make_unique<SimulationState>();
     SetWorldConstants(*run.State);
-    if (auto problem = ReadContent(content, run))
+    if (auto problem = ReadContent(content, version, run))
     {
         error = *problem;
         return std::nullopt;
@@ -498,13 +511,20 @@ std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std
 
 bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
                        const TRaster& field, const TParameterTexts& texts, uint64_t seed,
-                       std::string& error)
+                       int64_t cycles, std::string& error)
 {
     errno = 0;
-    if (ReplaceFileContents(path, EncodeRunState(state, field, texts, seed)))
+    if (ReplaceFileContents(path, EncodeRunState(state, field, texts, seed, cycles)))
         return true;
     error = path.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
     return false;
+}
+
+bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
+                       const TRaster& field, const TParameterTexts& texts, uint64_t seed,
+                       std::string& error)
+{
+    return WriteRunStateFile(path, state, field, texts, seed, state.CycleCount, error);
 }
 
 void RestoreRunState(const TSavedRun& run, SimulationState& state)

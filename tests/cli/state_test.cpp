@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadState{"Damaged", [](std::string& b) { b[b.size() - 100] ^= 1; },
                   "damaged: the CRC-32 of its content does not match"},
         TBadState{"OtherVersion", [](std::string& b) { SetWord(b, 8, 7); },
-                  "format version 7; this program reads version 1"},
+                  "format version 7; this program reads versions 1 to 2"},
         TBadState{"OtherByteOrder", [](std::string& b) { SetWord(b, 12, 0x04030201); },
                   "written on a machine of the other byte order, which this one cannot read"},
         TBadState{"NoStateFile", [](std::string& b) { b = "20000\n0.01\n0.002\n500\n1\n"; },
