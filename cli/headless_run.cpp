@@ -132,7 +132,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
 
     SimulationState& state = simulation.State();
     // A loaded run goes on counting from where it was saved.
-    const int64_t earlierCycles = state.CycleCount;
+    const int64_t earlierCycles = simulation.Cycles();
 
     std::optional<TOutputFileSink> videoSink;
     TFieldRecording recording;
@@ -141,10 +141,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return outputs.Abandon(recordingError, ExitOutputFailure);
 
     TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
-    // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(
         simulation.Renderer(),
-        [&] { progress.Update(int64_t{state.CycleCount} - earlierCycles, state.CollisionCount); },
+        [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
         [&] { recording.AfterRedraw(state, simulation.Field()); });
 
     const TEngineOptions engine{options.Threads};
@@ -159,6 +158,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
                  [&](int64_t cyclesDone, double seconds)
                  { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
     progress.Finish();
+    simulation.CountCycles(result.CyclesDone);
     if (series)
         series->Finish(result.CyclesDone, state.CollisionCount, result.Seconds);
 
@@ -167,7 +167,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     if (outputs.SavedState() != nullptr)
         outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
                                                    simulation.SceneTexts(), simulation.Seed(),
-                                                   state.CycleCount));
+                                                   simulation.Cycles()));
     bool written = true;
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())

@@ -214,7 +214,7 @@ std::string Repr(const TPythonSimulation& simulation)
            " diameter=" + core.Texts().Text(TParameterField::Diameter) +
            " step=" + core.Texts().Text(TParameterField::Step) +
            " seed=" + std::to_string(core.Seed()) +
-           " cycle_count=" + std::to_string(state.CycleCount) +
+           " cycle_count=" + std::to_string(core.Cycles()) +
            " collisions=" + std::to_string(state.CollisionCount) + ">";
 }
 
@@ -362,8 +362,8 @@ PYBIND11_MODULE(orlith, m)
             },
             "The flux points in use (a Pool).")
         .def_property_readonly(
-            "cycle_count", [](const TPythonSimulation& s) { return StateOf(s).CycleCount; },
-            "Cycles done since the scene was built.")
+            "cycle_count", [](const TPythonSimulation& s) { return s.Core->Cycles(); },
+            "Cycles done since the scene was built (also those before a saved state).")
         .def_property_readonly(
             "collisions", [](const TPythonSimulation& s) { return StateOf(s).CollisionCount; },
             "Collisions counted since the scene was built.")

@@ -1,6 +1,7 @@
 #include "store/state_file.h"
 
 #include "sim/bodies.h"
+#include "sim/cycle_count.h"
 #include "sim/text.h"
 #include "store/replace_file.h"
 
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <numbers>
 #include <system_error>
 #include <type_traits>
@@ -33,9 +33,6 @@ constexpr std::size_t HeaderSize = Magic.size() + 4 + 4 + 8 + 4;
 constexpr std::uintmax_t MaximumFileSize = 64u << 20;
 // The longest parameter text a scene setup writes is 17 characters or so.
 constexpr uint32_t MaximumTextLength = 64;
-
-// CycleCount wraps to 0 after 2^31 - 1: it is the count of cycles modulo this.
-constexpr int64_t CycleCountPeriod = int64_t{std::numeric_limits<int32_t>::max()} + 1;
 
 constexpr int32_t FluxStep = 100;
 constexpr int32_t MaximumFlux = 1000;
@@ -331,7 +328,7 @@ std::optional<std::string> ReadContent(std::string_view content, uint32_t versio
 
     if (auto problem = CheckScene(state, run.Texts))
         return Inconsistent(*problem);
-    if (run.Cycles < 0 || run.Cycles % CycleCountPeriod != state.CycleCount)
+    if (run.Cycles < 0 || run.Cycles % CycleCountWrap != state.CycleCount)
         return Inconsistent(std::to_string(run.Cycles) + " cycles, which CycleCount " +
                             std::to_string(state.CycleCount) + " does not match");
     ChooseParticle(state, state.ParticleKind);

@@ -86,6 +86,24 @@ TEST_F(CliState, CheckpointsChainThroughOneFile)
     EXPECT_EQ(continued.at("seed").Text, "5");
 }
 
+// CycleCount wraps to 0 after 2^31 - 1. The reports go on counting across
+// continuations, in 64 bits, as one run would.
+TEST_F(CliState, ReportsCountOnPastTheWrapOfCycleCount)
+{
+    const std::string state =
+        SaveState({"--cycles", "2", "--free", "1000", "--flux", "0", "--seed", "6"}, "run.state");
+    SetSavedCycles(state, 2147483642);
+
+    const TJsonObject first = RunJson({"--load-state", state, "--cycles", "50", "--save-state",
+                                       state, "--dump", File("first.csv").string()});
+    EXPECT_EQ(first.at("cycles").Text, "2147483692");
+    const TJsonObject second = RunJson({"--load-state", state, "--cycles", "10"});
+    EXPECT_EQ(second.at("cycles").Text, "2147483702");
+
+    const TToolResult summary = Run({"--load-state", state, "--cycles", "0"});
+    EXPECT_NE(summary.Out.find("cycles      2147483692\n"), std::string::npos) << summary.Out;
+}
+
 TEST_F(CliState, ReportsTheLoadedScene)
 {
     const std::string state = SaveState({"--particle", "meson", "--free", "2500", "--flux", "200",
