@@ -4,7 +4,6 @@
 #include "sim/state.h"
 
 #include <memory>
-#include <set>
 
 namespace orlith
 {
@@ -23,12 +22,29 @@ TConfigurationKey Normalised(const TRunParameters& parameters, SimulationState& 
 
 } // namespace
 
+TEnsembleRun TEnsembleGrid::Run(uint64_t index) const
+{
+    const TEnsembleConfiguration& configuration = Configurations[index / Seeds.Count()];
+    const uint64_t seed = Seeds.At(index % Seeds.Count());
+    return {configuration.Parameters, seed, {configuration.Key, Cycles, seed}};
+}
+
+std::optional<uint64_t> TEnsembleGrid::IndexOf(const TRunKey& key) const
+{
+    const auto configuration = ConfigurationIndex.find(key.Configuration);
+    if (key.Cycles != Cycles || configuration == ConfigurationIndex.end())
+        return std::nullopt;
+    const std::optional<uint64_t> seed = Seeds.IndexOf(key.Seed);
+    if (!seed)
+        return std::nullopt;
+    return configuration->second * Seeds.Count() + *seed;
+}
+
 TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
 {
     const auto scratch = std::make_unique<SimulationState>();
 
-    TEnsembleGrid grid;
-    std::set<TConfigurationKey> seen;
+    TEnsembleGrid grid{{}, options.Seeds, options.Cycles, {}};
     for (const uint8_t particle : options.Particles)
         for (const std::string& free : options.Free)
             for (const std::string& flux : options.Flux)
@@ -37,14 +53,8 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
                     {
                         const TRunParameters parameters(particle, {free, flux, diameter, step});
                         const TConfigurationKey key = Normalised(parameters, *scratch);
-                        if (!seen.insert(key).second)
-                            continue;
-                        grid.Configurations.push_back(key);
-                        std::set<uint64_t> seeds;
-                        for (const uint64_t seed : options.Seeds)
-                            if (seeds.insert(seed).second)
-                                grid.Runs.push_back(
-                                    {parameters, seed, {key, options.Cycles, seed}});
+                        if (grid.ConfigurationIndex.emplace(key, grid.Configurations.size()).second)
+                            grid.Configurations.push_back({parameters, key});
                     }
     return grid;
 }

@@ -5,13 +5,17 @@
 // normalised values, the ones a run reports, so texts that normalise alike
 // (60000 and 49500 free granules with 500 flux points) make one
 // configuration, and a run in the output file is found again by what it
-// reports.
+// reports. The runs themselves are never held all at once: each is made from
+// its index when it is handed out, so that ten million seeds cost no memory.
 
 #include "cli/run_parameters.h"
 #include "ensemble/ensemble_options.h"
+#include "ensemble/seed_list.h"
 
 #include <compare>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +51,29 @@ struct TEnsembleRun
     TRunKey Key;
 };
 
+struct TEnsembleConfiguration
+{
+    TRunParameters Parameters; // the first texts given that normalise to Key
+    TConfigurationKey Key;
+};
+
 struct TEnsembleGrid
 {
-    // In the order of the command line, configuration by configuration.
-    std::vector<TConfigurationKey> Configurations;
-    // Configurations x seeds, in the same order, each run once.
-    std::vector<TEnsembleRun> Runs;
+    // In the order of the command line, each once.
+    std::vector<TEnsembleConfiguration> Configurations;
+    TSeedList Seeds;
+    int64_t Cycles = 0;
+
+    // Configurations x seeds, each run once: run i is configuration
+    // i / Seeds.Count() with seed Seeds.At(i % Seeds.Count()).
+    uint64_t RunCount() const { return Configurations.size() * Seeds.Count(); }
+    TEnsembleRun Run(uint64_t index) const;
+    // The index of the run that reports `key`; nothing for a run of another
+    // grid.
+    std::optional<uint64_t> IndexOf(const TRunKey& key) const;
+
+    // Where each configuration is in Configurations.
+    std::map<TConfigurationKey, std::size_t> ConfigurationIndex;
 };
 
 // The grid of `options`. Normalising the texts builds a scene of each

@@ -5,15 +5,13 @@
 #include "ensemble/local_runner.h"
 #include "ensemble/mpi_runner.h"
 
-#include <iostream>
-
 int main(int argc, char** argv)
 {
     if (orlith::StartedByMpiLauncher())
         return orlith::RunUnderMpi(argc, argv);
 
     const orlith::TEnsembleCommandLine commandLine =
-        orlith::ParseEnsembleCommandLine(argc, argv, std::cout, std::cerr);
+        orlith::ReadEnsembleCommandLine(argc, argv, true);
     if (!commandLine.Run)
         return commandLine.ExitStatus;
     const orlith::TEnsembleOptions& options = *commandLine.Run;
