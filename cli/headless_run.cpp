@@ -153,12 +153,12 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // one of them.
     const std::atomic<bool>& interrupted = InstallInterruptHandler();
     TRunOutputs outputs(console);
-    if (const std::optional<int> failure = outputs.Open(options))
+    if (const std::optional<int> failure = outputs.Open(options, interrupted))
         return *failure;
 
     SimulationState& state = simulation.State();
     // A loaded run goes on counting from where it was saved.
-    const int64_t earlierCycles = state.CycleCount;
+    const int64_t earlierCycles = simulation.Cycles();
 
     std::optional<TOutputFileSink> videoSink;
     TFieldRecording recording;
@@ -167,10 +167,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return outputs.Abandon(recordingError, ExitOutputFailure);
 
     TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
-    // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(
         simulation.Renderer(),
-        [&] { progress.Update(int64_t{state.CycleCount} - earlierCycles, state.CollisionCount); },
+        [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
         [&] { recording.AfterRedraw(state, simulation.Field()); });
 
     const TEngineOptions engine{options.Threads};
@@ -185,14 +184,16 @@ int RunHeadless(const TOptions& options, const TConsole& console)
                  [&](int64_t cyclesDone, double seconds)
                  { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
     progress.Finish();
+    simulation.CountCycles(result.CyclesDone);
     if (series)
         series->Finish(result.CyclesDone, state.CollisionCount, result.Seconds);
 
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
     if (outputs.SavedState() != nullptr)
-        outputs.SavedState()->Write(
-            EncodeRunState(state, simulation.Field(), simulation.SceneTexts(), simulation.Seed()));
+        outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
+                                                   simulation.SceneTexts(), simulation.Seed(),
+                                                   simulation.Cycles()));
     bool written = true;
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
@@ -231,9 +232,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return ExitOutputFailure;
     if (interrupted.load())
     {
-        if (!options.Quiet)
-            console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
-                                std::to_string(options.Cycles) + " cycles");
+        // A warning, not a summary: --quiet keeps it.
+        console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
+                            std::to_string(options.Cycles) + " cycles");
         return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;

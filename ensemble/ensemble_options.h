@@ -7,6 +7,7 @@
 // times the parameter texts), the seeds that each configuration runs with,
 // the cycles of every run and the output files.
 
+#include "ensemble/seed_list.h"
 #include "sim/scene.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace orlith
 struct TEnsembleOptions
 {
     std::vector<uint8_t> Particles;
-    std::vector<uint64_t> Seeds;
+    TSeedList Seeds;
     // Parameter texts, read as orlith-sim reads them; the defaults are its own.
     std::vector<std::string> Free;
     std::vector<std::string> Flux;
@@ -52,8 +53,10 @@ struct TEnsembleCommandLine
 TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv, std::ostream& out,
                                               std::ostream& err);
 
-// The seeds of a list such as "1-32,40,50-52", in the order given; nothing
-// for a text that is no such list, or one of more than `limit` seeds.
-std::optional<std::vector<uint64_t>> ParseSeedList(const std::string& text, uint64_t limit);
+// The same on the program's standard output and error, where `prints` (rank
+// 0 under MPI; the other ranks print nothing). Help or version text that
+// cannot be written (a full disk, a closed pipe) is reported with the
+// system's text and asks for status 1.
+TEnsembleCommandLine ReadEnsembleCommandLine(int argc, const char* const* argv, bool prints);
 
 } // namespace orlith

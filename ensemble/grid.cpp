@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
 namespace orlith
@@ -158,6 +157,24 @@ void RepeatedNotes(const TEnsembleOptions& options, TNotes& notes)
 
 } // namespace
 
+TEnsembleRun TEnsembleGrid::Run(uint64_t index) const
+{
+    const TEnsembleConfiguration& configuration = Configurations[index / Seeds.Count()];
+    const uint64_t seed = Seeds.At(index % Seeds.Count());
+    return {configuration.Parameters, seed, {configuration.Key, Cycles, seed}};
+}
+
+std::optional<uint64_t> TEnsembleGrid::IndexOf(const TRunKey& key) const
+{
+    const auto configuration = ConfigurationIndex.find(key.Configuration);
+    if (key.Cycles != Cycles || configuration == ConfigurationIndex.end())
+        return std::nullopt;
+    const std::optional<uint64_t> seed = Seeds.IndexOf(key.Seed);
+    if (!seed)
+        return std::nullopt;
+    return configuration->second * Seeds.Count() + *seed;
+}
+
 TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
 {
     const auto scratch = std::make_unique<SimulationState>();
@@ -165,7 +182,7 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
     TNotes notes;
     RepeatedNotes(options, notes);
 
-    TEnsembleGrid grid;
+    TEnsembleGrid grid{{}, options.Seeds, options.Cycles, {}, {}};
     // The texts that made each configuration, and the texts it was made of.
     std::map<TConfigurationKey, std::vector<TRunParameters>> seen;
     std::vector<PlainParameterFields> correctedTexts;
@@ -183,19 +200,15 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
                             notes.Add(CorrectionNote(options, correction, corrected));
                         std::vector<TRunParameters>& texts = seen[key];
                         texts.push_back(parameters);
-                        if (texts.size() > 1)
-                            continue;
-                        grid.Configurations.push_back(key);
-                        correctedTexts.push_back(corrected);
-                        std::set<uint64_t> seeds;
-                        for (const uint64_t seed : options.Seeds)
-                            if (seeds.insert(seed).second)
-                                grid.Runs.push_back(
-                                    {parameters, seed, {key, options.Cycles, seed}});
+                        if (grid.ConfigurationIndex.emplace(key, grid.Configurations.size()).second)
+                        {
+                            grid.Configurations.push_back({parameters, key});
+                            correctedTexts.push_back(corrected);
+                        }
                     }
     for (std::size_t i = 0; i < grid.Configurations.size(); ++i)
         if (std::string note =
-                SameConfigurationNote(options, seen[grid.Configurations[i]], correctedTexts[i]);
+                SameConfigurationNote(options, seen[grid.Configurations[i].Key], correctedTexts[i]);
             !note.empty())
             notes.Add(std::move(note));
     grid.Notes = notes.Take();

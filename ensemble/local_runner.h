@@ -11,8 +11,8 @@
 namespace orlith
 {
 
-// Makes the coordinator's pending runs with `jobs` workers and reports each
-// outcome to it.
+// Makes the coordinator's pending runs with `jobs` workers, each taking the
+// next one as it becomes free, and reports each outcome to it.
 void RunLocally(TEnsembleCoordinator& coordinator, const TEnsembleGrid& grid, int jobs);
 
 } // namespace orlith

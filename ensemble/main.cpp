@@ -9,15 +9,13 @@
 #include "ensemble/local_runner.h"
 #include "ensemble/mpi_runner.h"
 
-#include <iostream>
-
 int main(int argc, char** argv)
 {
     if (orlith::StartedByMpiLauncher())
         return orlith::RunUnderMpi(argc, argv);
 
     const orlith::TEnsembleCommandLine commandLine =
-        orlith::ParseEnsembleCommandLine(argc, argv, std::cout, std::cerr);
+        orlith::ReadEnsembleCommandLine(argc, argv, true);
     if (!commandLine.Run)
         return commandLine.ExitStatus;
     // Without MPI this process is a world of one.

@@ -29,4 +29,10 @@ std::string RunEnsembleMember(const TEnsembleRun& run);
 // The record of a line; nothing when the line is not such an object.
 std::optional<TRunRecord> ParseRunRecord(std::string_view line);
 
+// True when `text` can be the start of a line that RunEnsembleMember writes,
+// cut short (by a stop or a full disk while it was written): the object's
+// opening and first key, or the beginning of them, and after them only
+// characters that such a line holds.
+bool IsCutRunRecord(std::string_view text);
+
 } // namespace orlith

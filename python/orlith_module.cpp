@@ -14,8 +14,8 @@
 #include "sim/particles.h"
 #include "sim/scene.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -209,18 +209,22 @@ void SaveState(TPythonSimulation& simulation, py::handle path)
 std::unique_ptr<TPythonSimulation> LoadState(py::handle path)
 {
     const std::filesystem::path file = PathArgument("path", path);
-    // A file that cannot be opened is the OSError Python's own open() gives;
-    // one that is no state file, or a damaged one, is a ValueError.
-    if (!std::ifstream(file, std::ios::binary).is_open())
-    {
-        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
-        throw py::error_already_set();
-    }
     std::string error;
     std::optional<TSavedRun> saved;
+    int readError = 0;
     {
         py::gil_scoped_release released;
         saved = ReadRunStateFile(file, error);
+        readError = errno;
+    }
+    // A file that cannot be read is the OSError that Python's own open()
+    // gives (FileNotFoundError, IsADirectoryError, PermissionError); one that
+    // is no state file, or a damaged one, is a ValueError.
+    if (!saved && readError != 0)
+    {
+        errno = readError;
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
+        throw py::error_already_set();
     }
     if (!saved)
         throw py::value_error(error);
@@ -239,7 +243,7 @@ std::string Repr(const TPythonSimulation& simulation)
            " diameter=" + core.Texts().Text(TParameterField::Diameter) +
            " step=" + core.Texts().Text(TParameterField::Step) +
            " seed=" + std::to_string(core.Seed()) +
-           " cycle_count=" + std::to_string(state.CycleCount) +
+           " cycle_count=" + std::to_string(core.Cycles()) +
            " collisions=" + std::to_string(state.CollisionCount) + ">";
 }
 
@@ -381,8 +385,10 @@ PYBIND11_MODULE(orlith, m)
                     "damaged, or of another format version.")
         .def("save_picture", &SavePicture, py::arg("path"),
              "Redraws the field and saves it: a 24-bit BMP for a name ending in .bmp, a PNG for "
-             ".png; the bytes orlith-sim --shot writes. Raises OSError when the file cannot be "
-             "written.")
+             ".png; the bytes orlith-sim --shot writes, through a temporary file that replaces "
+             "`path` only once complete. Raises OSError when the file cannot be written (the "
+             "earlier file is then as it was), is write-protected, or is a FIFO that nobody "
+             "reads.")
         .def_property_readonly(
             "free",
             [](py::object self) {
@@ -396,8 +402,8 @@ PYBIND11_MODULE(orlith, m)
             },
             "The flux points in use (a Pool).")
         .def_property_readonly(
-            "cycle_count", [](const TPythonSimulation& s) { return StateOf(s).CycleCount; },
-            "Cycles done since the scene was built.")
+            "cycle_count", [](const TPythonSimulation& s) { return s.Core->Cycles(); },
+            "Cycles done since the scene was built (also those before a saved state).")
         .def_property_readonly(
             "collisions", [](const TPythonSimulation& s) { return StateOf(s).CollisionCount; },
             "Collisions counted since the scene was built.")

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
+#include "tests/support/file_size_limit.h"
 #include "tool_test.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <ostream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orlith::test
@@ -144,6 +143,22 @@ TEST_F(CliOutputs, AWriteThatFailsIsReportedWithStatus1)
     EXPECT_EQ(result.Err, "orlith-sim: /dev/full: No space left on device\n");
 }
 
+// Names up to the limit of a file name: the temporary files through which
+// they are written are named to fit as well.
+TEST_F(CliOutputs, NamesAsLongAsAFileNameMayBeAreWritten)
+{
+    const std::string dump = std::string(251, 'd') + ".csv";
+    const std::string series = std::string(245, 's') + ".csv";
+
+    const TToolResult result = Run({"--cycles", "0", "--free", "1000", "--flux", "0", "--quiet",
+                                    "--dump", File(dump).string(), "--csv", File(series).string()});
+
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(Lines(FileText(dump)).size(), 1001u);
+    EXPECT_EQ(Lines(FileText(series)).size(), 2u);
+}
+
 TEST_F(CliOutputs, DevicesMayTakeSeveralOutputs)
 {
     const TToolResult result = Run({"--cycles", "1", "--free", "1000", "--quiet", "--dump",
@@ -161,33 +176,6 @@ TEST_F(CliOutputs, AnEmptyFileNameIsBadInput)
     EXPECT_EQ(result.Err, "orlith-sim: --dump: the file name is empty (see --help)\n");
 }
 
-// A full file system, made with a file size limit that the tool inherits and
-// that holds for root as well: writes beyond it fail with EFBIG instead of
-// raising SIGXFSZ, which the tool inherits as ignored.
-class TFileSizeLimitForChild
-{
-  public:
-    explicit TFileSizeLimitForChild(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &Saved);
-        SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimitForChild()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, SavedHandler);
-    }
-    TFileSizeLimitForChild(const TFileSizeLimitForChild&) = delete;
-    TFileSizeLimitForChild& operator=(const TFileSizeLimitForChild&) = delete;
-
-  private:
-    rlimit Saved{};
-    void (*SavedHandler)(int) = SIG_DFL;
-};
-
 // Outputs that do not fit: an earlier complete file stays byte for byte, a new
 // one is not left behind cut short, and nothing temporary remains.
 TEST_F(CliOutputs, AFullDiskKeepsEarlierFilesAndLeavesNoPartialOnes)
@@ -202,7 +190,7 @@ TEST_F(CliOutputs, AFullDiskKeepsEarlierFilesAndLeavesNoPartialOnes)
     std::optional<TToolProcess> process;
     {
         // Only the spawn needs the limit: the tool inherits it.
-        TFileSizeLimitForChild limit(100000);
+        TFileSizeLimit limit(100000);
         process.emplace(std::vector<std::string>{"--cycles", "1", "--seed", "4", "--quiet",
                                                  "--dump", File("old.csv").string(), "--shot",
                                                  File("new.bmp").string()},

@@ -58,6 +58,11 @@ class ToolTest : public ::testing::Test
     TTempFolder Temp;
 };
 
+// Makes the state file at `path` the one its run would have saved after
+// `cycles` cycles since its scene setup, CycleCount wrapped as the engine
+// wraps it; the rest stays as it was.
+void SetSavedCycles(const std::filesystem::path& path, int64_t cycles);
+
 // Lines of a text, without their "\n".
 std::vector<std::string> Lines(const std::string& text);
 

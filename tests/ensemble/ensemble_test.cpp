@@ -6,11 +6,16 @@
 #include "tests/support/tool_process.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace orlith::test
 {
@@ -296,6 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCall{"NoJobs",
                                {"--seeds", "1", "--jobs", "0", "--out", "OUT"},
                                "'0' is not a whole number from 1"},
+                      TBadCall{"OutThatIsAnOption",
+                               {"--seeds", "1", "--out", "--quiet"},
+                               "--out: '--quiet' looks like an option, not a file name"},
+                      TBadCall{"EmptySummary",
+                               {"--seeds", "1", "--out", "OUT", "--summary", ""},
+                               "--summary: the file name is empty"},
                       TBadCall{"SummaryOverOut",
                                {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
                                "--out and --summary name the same file"}),
@@ -466,6 +477,147 @@ INSTANTIATE_TEST_SUITE_P(
         TLaunchCase{"StepOfOneTask", 0, {{"SLURM_STEP_NUM_TASKS", "1"}}, false, false},
         TLaunchCase{"MpiWorldOfAllTasks", 2, {{"SLURM_STEP_NUM_TASKS", "2"}}, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A file that is no run log is never changed: a last line without its end
+// that is not a run's, or lines of which none is a run.
+struct TForeignFile
+{
+    const char* Name;
+    const char* Contents;
+    const char* Message;
+};
+
+class EnsembleForeignFile : public EnsembleTest, public ::testing::WithParamInterface<TForeignFile>
+{
+};
+
+TEST_P(EnsembleForeignFile, IsRefusedWithStatusTwoAndLeftAsItWas)
+{
+    WriteBytes(File("notes.txt"), GetParam().Contents);
+
+    const TToolResult result =
+        RunEnsemble({"--seeds", "1", "--cycles", "100", "--out", File("notes.txt").string(),
+                     "--summary", File("summary.csv").string()});
+
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Err, "orlith-ensemble: " + File("notes.txt").string() +
+                              ": not a run log of orlith-ensemble: " + GetParam().Message +
+                              "; nothing was changed\n");
+    EXPECT_EQ(Text("notes.txt"), GetParam().Contents);
+    EXPECT_FALSE(std::filesystem::exists(File("summary.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleForeignFile,
+    ::testing::Values(TForeignFile{"LastLineWithoutItsEnd", "a\nimportant",
+                                   "its last line has no end of line and is no run's line"},
+                      TForeignFile{"OnlyThatLine", "important",
+                                   "its last line has no end of line and is no run's line"},
+                      TForeignFile{"NoLineIsARun", "a\nimportant\n", "none of its lines is a run"},
+                      TForeignFile{"NoLineIsARunButTheCutOne", "a\n{\"particle\":1,\"fr",
+                                   "none of its lines is a run"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The bound only keeps a faulty program from hanging a test.
+constexpr std::chrono::minutes GiveUpAfter{2};
+
+// Waits until `process` has written `lines` lines to `file`, or has ended.
+void WaitForLines(TToolProcess& process, const std::filesystem::path& file, std::size_t lines)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+    while (!process.HasEnded() && Lines(ReadBytes(file)).size() < lines &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// While one ensemble writes its file, a second one on the same file is
+// refused before it reads it: it would take the line that the first one is
+// writing for a cut one and remove it.
+TEST_F(EnsembleTest, ASecondEnsembleOnTheSameFileIsRefused)
+{
+    const std::vector<std::string> grid = {
+        "--seeds", "1-100000", "--free", "1000",  "--cycles",
+        "100",     "--jobs",   "1",      "--out", File("runs").string()};
+    TToolProcess first(grid, Temp.Get(), {}, -1, Ensemble);
+    WaitForLines(first, File("runs"), 1);
+    ASSERT_FALSE(first.HasEnded()) << first.Wait().Err;
+
+    std::vector<std::string> second = grid;
+    second.insert(second.end(), {"--summary", File("summary.csv").string()});
+    const std::filesystem::path elsewhere = Temp.Get() / "second";
+    std::filesystem::create_directory(elsewhere);
+    const TToolResult refused = RunTool(second, elsewhere, {}, Ensemble);
+
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_EQ(refused.Err, "orlith-ensemble: " + File("runs").string() +
+                               ": another orlith-ensemble is writing this file; wait until it "
+                               "ends, or give another --out\n");
+    EXPECT_FALSE(std::filesystem::exists(File("summary.csv")));
+    EXPECT_FALSE(first.HasEnded());
+    ASSERT_EQ(::kill(first.Pid(), SIGTERM), 0);
+    first.Wait();
+    // Once the first has ended, the file is free again.
+    const TToolResult after = RunEnsemble(
+        {"--seeds", "1", "--free", "1000", "--cycles", "100", "--out", File("runs").string()});
+    EXPECT_EQ(after.ExitStatus, 0) << after.Err;
+}
+
+// The address sanitizer (g++ and clang tell it in different ways).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Ten million seeds cost no memory before they run: under a limit of 1.5 GB
+// of address space the ensemble starts at once and writes its runs. (The
+// grid used to be built in memory at some 300 bytes a run, and the start
+// aborted.) Only a few runs are made; SIGTERM ends it.
+TEST_F(EnsembleTest, TenMillionSeedsStartUnderAMemoryLimit)
+{
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+    TToolProcess process({"-c", "ulimit -v 1536000 && exec \"$0\" \"$@\"", Ensemble.string(),
+                          "--seeds", "1-10000000", "--cycles", "1", "--free", "1000", "--jobs", "2",
+                          "--out", File("runs").string()},
+                         Temp.Get(), {}, -1, "/bin/sh");
+    WaitForLines(process, File("runs"), 20);
+    ASSERT_FALSE(process.HasEnded())
+        << "ended with status " << process.Wait().ExitStatus << ", signal " << process.Wait().Signal
+        << ": " << process.Wait().Err;
+    ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0);
+    EXPECT_EQ(process.Wait().Signal, SIGTERM);
+
+    std::set<std::string> seeds;
+    for (const std::string& line : Lines(Text("runs")))
+        if (const auto run = ParseFlatJsonObject(line))
+            seeds.insert(run->at("seed").Text);
+    EXPECT_GE(seeds.size(), 20u);
+    EXPECT_TRUE(seeds.contains("1"));
+}
+
+// Help and version that cannot be printed are an error, not a success.
+class EnsemblePrintFailure : public EnsembleTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EnsemblePrintFailure, ToAFullDeviceIsReportedWithStatus1)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    TToolProcess process({GetParam()}, Temp.Get(), {}, -1, Ensemble, full);
+    ::close(full);
+    const TToolResult result = process.Wait();
+
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-ensemble: standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnsemblePrintFailure, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return std::string(info.param + 2); });
 
 TEST_F(EnsembleTest, AnOutputFileThatCannotBeOpenedIsReported)
 {
