@@ -275,7 +275,10 @@ class TSoftExtended
     {
         return FromFields(negative, MaxExponent, IntegerBit);
     }
-    static constexpr TSoftExtended Indefinite() { return FromFields(true, MaxExponent, QuietNaNBits); }
+    static constexpr TSoftExtended Indefinite()
+    {
+        return FromFields(true, MaxExponent, QuietNaNBits);
+    }
     static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b)
     {
         TSoftExtended nan = a.IsNaN() ? a : b;
@@ -335,12 +338,12 @@ class TSoftExtended
         Unsigned Remainder; // at most 2 * Root
     };
 
-    // For m in [2^62, 2^64): digit by digit, without branches (the digits are
+    // For m in [2^30, 2^32): digit by digit, without branches (the digits are
     // as good as random, and mispredicted branches cost more than the work).
-    static constexpr TRoot<uint64_t> IntegerSqrt(uint64_t m)
+    static constexpr TRoot<uint64_t> SmallSqrt(uint64_t m)
     {
         uint64_t root = 0;
-        for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2)
+        for (uint64_t bit = uint64_t{1} << 30; bit != 0; bit >>= 2)
         {
             const uint64_t trial = root + bit;
             const uint64_t taken = m >= trial ? ~uint64_t{0} : 0;
@@ -350,21 +353,30 @@ class TSoftExtended
         return {root, m};
     }
 
-    // For m in [2^126, 2^128): the root of the upper half, then one step of
-    // long division for the lower 32 bits of the root (Zimmermann's
-    // Karatsuba square root, which needs at most the one correction).
-    static constexpr TRoot<TUint128> IntegerSqrt(TUint128 m)
+    // The root of m from the root of its upper half (Zimmermann's Karatsuba
+    // square root): the next `quarter` bits of the root by one division, then
+    // at most one correction. The upper half must be at least a quarter of its
+    // range, which holds for the m below.
+    template <class Wide>
+    static constexpr TRoot<Wide> SqrtStep(Wide m, int quarter, TRoot<uint64_t> upper)
     {
-        const auto [upper, upperRemainder] = IntegerSqrt(static_cast<uint64_t>(m >> 64));
-        const TUint128 dividend = TUint128{upperRemainder} << 32 | ((m >> 32) & 0xffffffff);
-        const uint64_t divisor = 2 * upper;
-        const TUint128 digits = dividend / divisor;
-        const TUint128 rest = (dividend - digits * divisor) << 32 | (m & 0xffffffff);
-        const TUint128 square = digits * digits;
-        const TUint128 root = (TUint128{upper} << 32) + digits;
+        const Wide mask = (Wide{1} << quarter) - 1;
+        const Wide dividend = Wide{upper.Remainder} << quarter | ((m >> quarter) & mask);
+        // dividend / (2 * root) is the halved dividend / root; both fit 64 bits.
+        const Wide digits = static_cast<uint64_t>(dividend >> 1) / upper.Root;
+        const Wide rest = (dividend - digits * (2 * upper.Root)) << quarter | (m & mask);
+        const Wide square = digits * digits;
+        const Wide root = (Wide{upper.Root} << quarter) + digits;
         if (rest >= square)
             return {root, rest - square};
         return {root - 1, rest + 2 * root - 1 - square};
+    }
+
+    // For m in [2^126, 2^128): roots of 16, 32 and then 64 bits.
+    static constexpr TRoot<TUint128> IntegerSqrt(TUint128 m)
+    {
+        const auto high = static_cast<uint64_t>(m >> 64);
+        return SqrtStep<TUint128>(m, 32, SqrtStep<uint64_t>(high, 16, SmallSqrt(high >> 32)));
     }
 
     // The value m * 2^exponent rounded to nearest even into the format. The
@@ -458,12 +470,12 @@ template <class Real> constexpr Real ExtendedRatioOf(int32_t numerator, int32_t 
 // pi rounded to the format: the bits of std::numbers::pi_v<long double>.
 inline constexpr TSoftExtended SoftExtendedPi = TSoftExtended::FromBits(0x4000, 0xc90fdaa22168c235);
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 &&                          \
-    !defined(ORLITH_SOFT_EXTENDED)
+// Defined where long double is the x87's 80-bit format.
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define ORLITH_X87_LONG_DOUBLE 1
+#endif
 
-using Extended = long double;
-
-inline constexpr Extended ExtendedPi = std::numbers::pi_v<long double>;
+#ifdef ORLITH_X87_LONG_DOUBLE
 
 // Truncation toward zero as TSoftExtended's: the lowest int64 for a NaN and
 // for a value beyond the int64 range.
@@ -486,6 +498,14 @@ inline int64_t TruncToInt64(long double value)
         ++truncated;
     return truncated;
 }
+
+#endif
+
+#if defined(ORLITH_X87_LONG_DOUBLE) && !defined(ORLITH_SOFT_EXTENDED)
+
+using Extended = long double;
+
+inline constexpr Extended ExtendedPi = std::numbers::pi_v<long double>;
 
 #else
 

@@ -84,7 +84,7 @@ static_assert(std::is_same_v<Extended, TSoftExtended>,
               "ORLITH_SOFT_EXTENDED computes with the software type");
 #endif
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#ifdef ORLITH_X87_LONG_DOUBLE
 
 // The x87 comparisons. `long double` is the x87's 80-bit format here: ten
 // bytes, the significand first, then sign and exponent.
@@ -103,7 +103,10 @@ TBits BitsOf(long double value)
     return bits;
 }
 
-TBits BitsOf(TSoftExtended value) { return {value.SignExponent(), value.Significand()}; }
+TBits BitsOf(TSoftExtended value)
+{
+    return {value.SignExponent(), value.Significand()};
+}
 
 long double LongDoubleOf(TBits bits)
 {
@@ -113,7 +116,10 @@ long double LongDoubleOf(TBits bits)
     return value;
 }
 
-TSoftExtended SoftOf(TBits bits) { return TSoftExtended::FromBits(bits.SignExponent, bits.Significand); }
+TSoftExtended SoftOf(TBits bits)
+{
+    return TSoftExtended::FromBits(bits.SignExponent, bits.Significand);
+}
 
 TEST_P(ExtendedConstantTest, LiteralAndLongDoubleRatioHaveTheSameBits)
 {
@@ -151,9 +157,15 @@ std::string Hex(TBits bits)
     return text.str();
 }
 
-std::string Hex(TSoftExtended value) { return Hex(BitsOf(value)); }
+std::string Hex(TSoftExtended value)
+{
+    return Hex(BitsOf(value));
+}
 
-std::string Hex(long double value) { return Hex(BitsOf(value)); }
+std::string Hex(long double value)
+{
+    return Hex(BitsOf(value));
+}
 
 // The x87 control word: the comparisons hold for precision control at 64
 // bits (bits 8-9 = 3) and rounding to nearest (bits 10-11 = 0), the default.
@@ -225,7 +237,8 @@ class TOperandSource
         case 6:
             return Make(Coin(), 0, Bits() >> Between(0, 63));
         case 7:
-            return Make(Coin(), Coin() ? Between(1, 80) : Between(MaxExponent - 81, MaxExponent - 1),
+            return Make(Coin(),
+                        Coin() ? Between(1, 80) : Between(MaxExponent - 81, MaxExponent - 1),
                         Bits());
         case 8:
             return Special();
@@ -475,27 +488,29 @@ TEST_P(BinaryOperationTest, EveryResultHasTheX87Bits)
         const TSoftExtended soft = c.soft(SoftOf(pair.A), SoftOf(pair.B));
         const long double hard = c.hard(LongDoubleOf(pair.A), LongDoubleOf(pair.B));
         if (!Same(soft, hard))
-            mismatches.Add([&]
-                           { return Hex(pair.A) + " " + c.name + " " + Hex(pair.B) + ": " +
-                                    Hex(soft) + ", the x87 " + Hex(hard); });
+            mismatches.Add(
+                [&]
+                {
+                    return Hex(pair.A) + " " + c.name + " " + Hex(pair.B) + ": " + Hex(soft) +
+                           ", the x87 " + Hex(hard);
+                });
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, BinaryOperationTest,
-    testing::Values(
-        BinaryCase{"Add", 1, &TOperandSource::SumPair,
-                   [](TSoftExtended a, TSoftExtended b) { return a + b; },
-                   [](long double a, long double b) { return a + b; }},
-        BinaryCase{"Subtract", 2, &TOperandSource::SumPair,
-                   [](TSoftExtended a, TSoftExtended b) { return a - b; },
-                   [](long double a, long double b) { return a - b; }},
-        BinaryCase{"Multiply", 3, &TOperandSource::ProductPair,
-                   [](TSoftExtended a, TSoftExtended b) { return a * b; },
-                   [](long double a, long double b) { return a * b; }},
-        BinaryCase{"Divide", 4, &TOperandSource::QuotientPair,
-                   [](TSoftExtended a, TSoftExtended b) { return a / b; },
-                   [](long double a, long double b) { return a / b; }}),
+    testing::Values(BinaryCase{"Add", 1, &TOperandSource::SumPair,
+                               [](TSoftExtended a, TSoftExtended b) { return a + b; },
+                               [](long double a, long double b) { return a + b; }},
+                    BinaryCase{"Subtract", 2, &TOperandSource::SumPair,
+                               [](TSoftExtended a, TSoftExtended b) { return a - b; },
+                               [](long double a, long double b) { return a - b; }},
+                    BinaryCase{"Multiply", 3, &TOperandSource::ProductPair,
+                               [](TSoftExtended a, TSoftExtended b) { return a * b; },
+                               [](long double a, long double b) { return a * b; }},
+                    BinaryCase{"Divide", 4, &TOperandSource::QuotientPair,
+                               [](TSoftExtended a, TSoftExtended b) { return a / b; },
+                               [](long double a, long double b) { return a / b; }}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return info.param.name; });
 
 TEST_F(SoftExtendedTest, SquareRootHasTheX87Bits)
@@ -508,8 +523,9 @@ TEST_F(SoftExtendedTest, SquareRootHasTheX87Bits)
         const TSoftExtended soft = sqrt(SoftOf(operand));
         const long double hard = std::sqrt(LongDoubleOf(operand));
         if (!Same(soft, hard))
-            mismatches.Add([&] { return "sqrt " + Hex(operand) + ": " + Hex(soft) + ", the x87 " +
-                                        Hex(hard); });
+            mismatches.Add(
+                [&]
+                { return "sqrt " + Hex(operand) + ": " + Hex(soft) + ", the x87 " + Hex(hard); });
     }
 }
 
@@ -522,13 +538,16 @@ TEST_F(SoftExtendedTest, ConversionToDoubleRoundsAsTheX87Stores)
         const TBits operand = source.DoubleOperand();
         const double soft = static_cast<double>(SoftOf(operand));
         const double hard = static_cast<double>(LongDoubleOf(operand));
-        const bool same = std::isnan(soft) ? std::isnan(hard)
-                                           : std::bit_cast<uint64_t>(soft) ==
-                                                 std::bit_cast<uint64_t>(hard);
+        const bool same = std::isnan(soft)
+                              ? std::isnan(hard)
+                              : std::bit_cast<uint64_t>(soft) == std::bit_cast<uint64_t>(hard);
         if (!same)
-            mismatches.Add([&]
-                           { return "double " + Hex(operand) + ": " + std::to_string(soft) +
-                                    ", the x87 " + std::to_string(hard); });
+            mismatches.Add(
+                [&]
+                {
+                    return "double " + Hex(operand) + ": " + std::to_string(soft) + ", the x87 " +
+                           std::to_string(hard);
+                });
     }
 }
 
@@ -548,10 +567,12 @@ TEST_F(SoftExtendedTest, TruncationToInt64MatchesTheX87)
         const int64_t soft = TruncToInt64(SoftOf(operand));
         const int64_t throughDouble = TruncToInt64(value);
         if (soft != expected || throughDouble != expected)
-            mismatches.Add([&]
-                           { return "int64 " + Hex(operand) + ": " + std::to_string(soft) + " and " +
-                                    std::to_string(throughDouble) + ", the x87 " +
-                                    std::to_string(expected); });
+            mismatches.Add(
+                [&]
+                {
+                    return "int64 " + Hex(operand) + ": " + std::to_string(soft) + " and " +
+                           std::to_string(throughDouble) + ", the x87 " + std::to_string(expected);
+                });
     }
 }
 
@@ -561,15 +582,15 @@ TEST_F(SoftExtendedTest, ConversionsFromIntegersAndDoublesAreExact)
     TMismatches mismatches;
     for (int64_t i = FullCount(); i > 0; --i)
     {
-        const auto integer = static_cast<int64_t>(source.Bits() >> source.Between(0, 63)) *
-                             (source.Coin() ? 1 : -1);
+        const auto integer =
+            static_cast<int64_t>(source.Bits() >> source.Between(0, 63)) * (source.Coin() ? 1 : -1);
         const auto small = static_cast<int32_t>(integer);
         const double real = std::bit_cast<double>(source.Bits());
         if (!Same(TSoftExtended(integer), static_cast<long double>(integer)) ||
             !Same(TSoftExtended(small), static_cast<long double>(small)) ||
             !Same(TSoftExtended(real), static_cast<long double>(real)))
-            mismatches.Add([&] { return "from " + std::to_string(integer) + " or " +
-                                        std::to_string(real); });
+            mismatches.Add(
+                [&] { return "from " + std::to_string(integer) + " or " + std::to_string(real); });
     }
     EXPECT_TRUE(Same(TSoftExtended(std::numeric_limits<int64_t>::min()),
                      static_cast<long double>(std::numeric_limits<int64_t>::min())));
@@ -584,9 +605,12 @@ TEST_F(SoftExtendedTest, ComparisonsAndNegationMatchTheX87)
         TOperandSource::TPair pair = source.SumPair();
         // Equal operands, and the two zeros, as often as the others.
         if (source.Coin())
-            pair.B = source.Coin() ? pair.A : TBits{static_cast<uint16_t>(pair.A.SignExponent ^ 0x8000), pair.A.Significand};
+            pair.B = source.Coin() ? pair.A
+                                   : TBits{static_cast<uint16_t>(pair.A.SignExponent ^ 0x8000),
+                                           pair.A.Significand};
         if (source.Between(0, 7) == 0)
-            pair = {TOperandSource::Make(source.Coin(), 0, 0), TOperandSource::Make(source.Coin(), 0, 0)};
+            pair = {TOperandSource::Make(source.Coin(), 0, 0),
+                    TOperandSource::Make(source.Coin(), 0, 0)};
         const TSoftExtended a = SoftOf(pair.A);
         const TSoftExtended b = SoftOf(pair.B);
         const long double x = LongDoubleOf(pair.A);
