@@ -582,8 +582,10 @@ TEST_F(SoftExtendedTest, ConversionsFromIntegersAndDoublesAreExact)
     TMismatches mismatches;
     for (int64_t i = FullCount(); i > 0; --i)
     {
-        const auto integer =
-            static_cast<int64_t>(source.Bits() >> source.Between(0, 63)) * (source.Coin() ? 1 : -1);
+        // Sizes of every bit length, either sign (in unsigned arithmetic, which
+        // wraps to the intended int64).
+        const uint64_t size = source.Bits() >> source.Between(0, 63);
+        const auto integer = static_cast<int64_t>(source.Coin() ? size : 0 - size);
         const auto small = static_cast<int32_t>(integer);
         const double real = std::bit_cast<double>(source.Bits());
         if (!Same(TSoftExtended(integer), static_cast<long double>(integer)) ||
