@@ -177,7 +177,10 @@ uint16_t ControlWord()
 }
 
 // 10^8 operands per operation, fewer under ORLITH_TEST_SCALE.
-int64_t FullCount() { return test::ScaledCount(100'000'000); }
+int64_t FullCount()
+{
+    return test::ScaledCount(100'000'000);
+}
 
 // Operands from families that together reach every path: random bits over
 // the whole range, the values the simulation computes with, short
