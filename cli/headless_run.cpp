@@ -122,6 +122,8 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
             console.ReportError("--load-state: " + error);
             return nullptr;
         }
+        if (const std::string note = ArithmeticChangeNote(*saved); !note.empty())
+            console.ReportError("--load-state: " + options.LoadStateFile->string() + ": " + note);
         return std::make_unique<THeadlessSimulation>(std::move(*saved));
     }
     const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);

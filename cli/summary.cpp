@@ -4,6 +4,7 @@
 #include "cli/summary.h"
 
 #include "cli/number_text.h"
+#include "sim/arithmetic.h"
 #include "sim/particles.h"
 
 #include <array>
@@ -76,6 +77,8 @@ TJsonMembers JsonMembers(const TRunReport& report)
         {"seconds", FixedText(report.Seconds, 6)},
         {"cycles_per_second", FixedText(CyclesPerSecond(report), 3)},
         {"threads", std::to_string(report.Threads)},
+        // Runs of another arithmetic give other results from the same seed.
+        {"arithmetic", std::to_string(ArithmeticVersion)},
     };
     if (report.VideoFrames)
         members.emplace_back("video_frames", std::to_string(*report.VideoFrames));

@@ -3,6 +3,8 @@
 
 #include "ensemble/run_log.h"
 
+#include "sim/arithmetic.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -118,6 +120,15 @@ std::optional<TRunLog> TRunLog::Open(const std::filesystem::path& path, std::str
         return fail("not a run log of orlith-ensemble: none of its lines is a run; nothing was "
                     "changed",
                     2);
+    // One summary must not mix runs whose results the same seed does not
+    // reproduce.
+    for (const TRunRecord& record : found)
+        if (record.Arithmetic != ArithmeticVersion)
+            return fail("its runs were computed in arithmetic " +
+                            std::to_string(record.Arithmetic) + ", this program's is " +
+                            std::to_string(ArithmeticVersion) +
+                            "; give another --out; nothing was changed",
+                        2);
     if (!cut.empty())
     {
         if (::ftruncate(fd, static_cast<off_t>(complete)) != 0)

@@ -33,7 +33,8 @@ class TRunLog
     // to the exit status, leaving the file as it was: 1 when the file cannot
     // be opened, read or cut, or another process holds it (a second
     // ensemble); 2 when it is not a run log: it has lines and none of them is
-    // a run, or its last line has no end of line and is not a run's line.
+    // a run, or its last line has no end of line and is not a run's line;
+    // 2 as well when it holds runs of another arithmetic.
     static std::optional<TRunLog> Open(const std::filesystem::path& path, std::string& error,
                                        int& status, std::vector<std::string>& notes);
 

@@ -115,6 +115,13 @@ std::optional<TRunRecord> ParseRunRecord(std::string_view line)
                   *cycles,
                   *seed};
     record.CollisionsPerCycle = *collisionsPerCycle;
+    if (object->contains("arithmetic"))
+    {
+        const auto arithmetic = Integer(*object, "arithmetic");
+        if (!arithmetic || *arithmetic > std::numeric_limits<uint32_t>::max())
+            return std::nullopt;
+        record.Arithmetic = static_cast<uint32_t>(*arithmetic);
+    }
     return record;
 }
 

@@ -20,6 +20,9 @@ struct TRunRecord
 {
     TRunKey Key;
     double CollisionsPerCycle = 0;
+    // The arithmetic the run followed (sim/arithmetic.h); 1 for lines
+    // written before the key existed.
+    uint32_t Arithmetic = 1;
 };
 
 // Makes the run (exactly as orlith-sim makes it) and returns its JSON line,

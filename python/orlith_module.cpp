@@ -11,6 +11,7 @@
 #include "python/module_simulation.h"
 #include "python/views.h"
 #include "render/picture_files.h"
+#include "sim/arithmetic.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
 
@@ -228,6 +229,9 @@ std::unique_ptr<TPythonSimulation> LoadState(py::handle path)
     }
     if (!saved)
         throw py::value_error(error);
+    if (const std::string note = ArithmeticChangeNote(*saved); !note.empty())
+        if (PyErr_WarnEx(PyExc_UserWarning, (file.string() + ": " + note).c_str(), 1) != 0)
+            throw py::error_already_set();
     auto simulation = std::make_unique<TPythonSimulation>();
     py::gil_scoped_release released;
     simulation->Core = std::make_unique<TModuleSimulation>(std::move(*saved));
@@ -407,6 +411,10 @@ PYBIND11_MODULE(orlith, m)
         .def_property_readonly(
             "collisions", [](const TPythonSimulation& s) { return StateOf(s).CollisionCount; },
             "Collisions counted since the scene was built.")
+        .def_property_readonly(
+            "arithmetic", [](const TPythonSimulation&) { return ArithmeticVersion; },
+            "The arithmetic the cycles follow, as orlith-sim --json reports it: runs of "
+            "another arithmetic give other results from the same seed.")
         .def_property_readonly(
             "particle",
             [](const TPythonSimulation& s)

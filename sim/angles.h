@@ -8,9 +8,11 @@
 //
 // Everything is plain double and evaluated in the order written; the cycle
 // runs in double so that its results do not depend on the machine's extended
-// precision.
+// precision, and the arctangent is the correctly rounded CrAtan so that they
+// do not depend on the C library either.
 
-#include <cmath>
+#include "sim/cr_math.h"
+
 #include <numbers>
 
 namespace orlith
@@ -31,12 +33,12 @@ inline double Bearing(double px, double py, double cx, double cy)
     if (px >= cx)
     {
         if (py >= cy)
-            return dy == 0 ? Pi / 2 : std::atan(dx / dy);
-        return Pi - std::atan(dx / (cy - py));
+            return dy == 0 ? Pi / 2 : CrAtan(dx / dy);
+        return Pi - CrAtan(dx / (cy - py));
     }
     if (py < cy)
-        return Pi + std::atan(dx / dy);
-    return dy == 0 ? 3 * Pi / 2 : TwoPi - std::atan((cx - px) / dy);
+        return Pi + CrAtan(dx / dy);
+    return dy == 0 ? 3 * Pi / 2 : TwoPi - CrAtan((cx - px) / dy);
 }
 
 // `a` brought into [0, 2pi] by at most one turn; 0 and 2pi come back as they

@@ -6,10 +6,9 @@
 // Shared operations on points: the random grid coordinate and the velocity
 // from heading. The scene setup and the cycle engine both use them.
 
+#include "sim/cr_math.h"
 #include "sim/extended.h"
 #include "sim/state.h"
-
-#include <cmath>
 
 namespace orlith
 {
@@ -32,10 +31,14 @@ struct TVelocity
     double VY;
 };
 
-// VX = Step * sin(Heading), VY = Step * cos(Heading), in doubles.
+// VX = Step * sin(Heading), VY = Step * cos(Heading), in doubles, with the
+// correctly rounded sine and cosine: the C library's may differ in the last
+// bit from one machine (or CPU feature) to the next, and every later cycle
+// would inherit the difference.
 inline TVelocity VelocityFromHeading(double heading, double step)
 {
-    return {step * std::sin(heading), step * std::cos(heading)};
+    const TSinCos sc = CrSinCos(heading);
+    return {step * sc.Sin, step * sc.Cos};
 }
 
 // The velocity from heading stored in the record; VZ is left alone (it is

@@ -3,6 +3,7 @@
 
 #include "store/state_file.h"
 
+#include "sim/arithmetic.h"
 #include "sim/bodies.h"
 #include "sim/cycle_count.h"
 #include "sim/text.h"
@@ -306,8 +307,15 @@ std::optional<std::string> ReadContent(std::string_view content, uint32_t versio
         !reader.Get(state.CollisionCount) || !reader.Get(state.FluxShown))
         return truncated;
     run.Cycles = state.CycleCount;
-    if (version >= 2 && !reader.Get(run.Cycles))
+    run.Arithmetic = 1;
+    if (version >= 2 && (!reader.Get(run.Cycles) || !reader.Get(run.Arithmetic)))
         return truncated;
+    // A later arithmetic than this program's: continuing the run here would
+    // quietly go back to an older one.
+    if (run.Arithmetic < 1 || run.Arithmetic > ArithmeticVersion)
+        return Inconsistent("arithmetic " + std::to_string(run.Arithmetic) +
+                            "; this program computes with arithmetic " +
+                            std::to_string(ArithmeticVersion));
     if (!reader.Get(state.Random.State) || !reader.Get(state.Random.Increment))
         return truncated;
     if (!GetPool(reader, state.GranulePool, state.FreeCount) ||
@@ -383,6 +391,7 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
     content.Put(state.CollisionCount);
     content.Put(state.FluxShown);
     content.Put(cycles);
+    content.Put(ArithmeticVersion);
     content.Put(state.Random.State);
     content.Put(state.Random.Increment);
     PutPool(content, state.GranulePool, state.FreeCount);
@@ -525,6 +534,15 @@ bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState&
                        std::string& error)
 {
     return WriteRunStateFile(path, state, field, texts, seed, state.CycleCount, error);
+}
+
+std::string ArithmeticChangeNote(const TSavedRun& run)
+{
+    if (run.Arithmetic == ArithmeticVersion)
+        return {};
+    return "saved in arithmetic " + std::to_string(run.Arithmetic) +
+           "; the run continues in arithmetic " + std::to_string(ArithmeticVersion) +
+           ", so from here on its results differ from those of the program that saved it";
 }
 
 void RestoreRunState(const TSavedRun& run, SimulationState& state)

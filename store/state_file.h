@@ -54,6 +54,10 @@ struct TSavedRun
     // 0 after 2^31 - 1. Files of format version 1 do not hold it: there it is
     // CycleCount.
     int64_t Cycles = 0;
+    // The arithmetic (sim/arithmetic.h) of the cycles so far. Files of
+    // format version 1 do not hold it: they are all of arithmetic 1. A run
+    // continues in this program's arithmetic whatever it was.
+    uint32_t Arithmetic = 0;
 };
 
 // The format version that EncodeRunState writes. DecodeRunState reads it and
@@ -89,6 +93,11 @@ bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState&
 bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
                        const TRaster& field, const TParameterTexts& texts, uint64_t seed,
                        std::string& error);
+
+// "saved in arithmetic 1; the run continues in arithmetic 2, ..." when `run`
+// was saved in an arithmetic other than this program's, for the program
+// that loads it to say; empty otherwise.
+std::string ArithmeticChangeNote(const TSavedRun& run);
 
 // Copies the saved scene, counters, random source and pools of `run` into
 // `state`, which keeps its timing fields; Running becomes false.

@@ -750,6 +750,10 @@ bool TForm1::LoadStateFrom(const QString& path)
     ShowRunState();
     ShowField(true);
     StartSceneRecords();
+    // Told after the scene is shown, so that the user sees what continues.
+    if (const std::string note = ArithmeticChangeNote(*saved); !note.empty())
+        QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
+                                 QStringLiteral("%1: %2.").arg(path, ToQString(note)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
+#include "sim/arithmetic.h"
 #include "tool_test.h"
 
 #include <cstdlib>
@@ -237,14 +238,15 @@ TEST_F(CliJson, HoldsExactlyTheDocumentedKeys)
     for (const auto& [key, value] : json)
         keys.insert(key);
     const std::set<std::string> expected{
-        "particle",          "free",      "flux", "total",  "diameter",   "step",
-        "diameter_text",     "step_text", "seed", "cycles", "collisions", "seconds",
-        "cycles_per_second", "threads"};
+        "particle",          "free",      "flux",      "total",  "diameter",   "step",
+        "diameter_text",     "step_text", "seed",      "cycles", "collisions", "seconds",
+        "cycles_per_second", "threads",   "arithmetic"};
     EXPECT_EQ(keys, expected);
     for (const auto& [key, value] : json)
         EXPECT_EQ(value.IsString, key == "diameter_text" || key == "step_text") << key;
     EXPECT_EQ(Text(json, "seed"), "18446744073709551615");
     EXPECT_EQ(Text(json, "cycles"), "30");
+    EXPECT_EQ(Text(json, "arithmetic"), std::to_string(ArithmeticVersion));
     EXPECT_GT(Number(json, "collisions"), 0);
     EXPECT_GT(Number(json, "seconds"), 0);
     EXPECT_GT(Number(json, "cycles_per_second"), 0);

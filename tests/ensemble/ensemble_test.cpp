@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 #include "cli/json_object.h"
+#include "sim/arithmetic.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"
 
@@ -31,9 +32,19 @@ const TEnvironment MpiEnvironment = {{"OMPI_ALLOW_RUN_AS_ROOT", "1"},
 
 // The keys of a run that depend neither on the machine's speed nor on the
 // threads it used.
-constexpr const char* ResultKeys[] = {
-    "particle",      "free",      "flux", "total",  "diameter",   "step",
-    "diameter_text", "step_text", "seed", "cycles", "collisions", "collisions_per_cycle"};
+constexpr const char* ResultKeys[] = {"particle",
+                                      "free",
+                                      "flux",
+                                      "total",
+                                      "diameter",
+                                      "step",
+                                      "diameter_text",
+                                      "step_text",
+                                      "seed",
+                                      "cycles",
+                                      "collisions",
+                                      "arithmetic",
+                                      "collisions_per_cycle"};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -218,7 +229,8 @@ TEST_F(EnsembleTest, SummaryComesFromTheLinesOfTheFile)
     const std::string run =
         R"({"particle":1,"free":20000,"flux":500,"total":20500,"diameter":0.01,"step":0.002,)"
         R"("diameter_text":"0.01","step_text":"0.002","seed":SEED,"cycles":CYCLES,)"
-        R"("collisions":0,"seconds":1,"cycles_per_second":1,"collisions_per_cycle":VALUE})";
+        R"("collisions":0,"seconds":1,"cycles_per_second":1,"arithmetic":)" +
+        std::to_string(ArithmeticVersion) + R"(,"collisions_per_cycle":VALUE})";
     const auto line = [&](const char* seed, const char* cycles, const char* value)
     {
         std::string text = run;
@@ -517,6 +529,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TForeignFile{"NoLineIsARunButTheCutOne", "a\n{\"particle\":1,\"fr",
                                    "none of its lines is a run"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Lines of runs in an earlier arithmetic (before the key existed) are runs,
+// but no summary may mix them with this program's: the file is refused.
+TEST_F(EnsembleTest, RunsOfAnotherArithmeticAreRefusedAndLeftAsTheyWere)
+{
+    const std::vector<std::string> arguments = {"--seeds",  "1-2", "--free", "1000",
+                                                "--cycles", "10",  "--out",  File("runs").string()};
+    const TToolResult first = RunEnsemble(arguments);
+    ASSERT_EQ(first.ExitStatus, 0) << first.Err;
+    std::string runs = Text("runs");
+    const std::string key = ",\"arithmetic\":" + std::to_string(ArithmeticVersion);
+    ASSERT_NE(runs.find(key), std::string::npos) << runs;
+    for (std::size_t at; (at = runs.find(key)) != std::string::npos;)
+        runs.erase(at, key.size());
+    WriteBytes(File("runs"), runs);
+
+    const TToolResult again = RunEnsemble(arguments);
+    EXPECT_EQ(again.ExitStatus, 2);
+    EXPECT_EQ(again.Err, "orlith-ensemble: " + File("runs").string() +
+                             ": its runs were computed in arithmetic 1, this program's is " +
+                             std::to_string(ArithmeticVersion) +
+                             "; give another --out; nothing was changed\n");
+    EXPECT_EQ(Text("runs"), runs);
+}
 
 // The bound only keeps a faulty program from hanging a test.
 constexpr std::chrono::minutes GiveUpAfter{2};

@@ -5,7 +5,9 @@
 the run that went on without the save, and the file is orlith-sim's own."""
 
 import json
+import re
 import struct
+import warnings
 import zlib
 
 import numpy as np
@@ -64,21 +66,68 @@ def test_python_continues_a_state_saved_by_orlith_sim(tool, tmp_path):
     assert_same_points(continued, tool.dump(scene_arguments("electron", 8, **TEXTS), 500))
 
 
+def counters_offset(data):
+    """Where CycleCount is in the bytes of a state file: behind the header,
+    the scene's numbers, its parameter texts and the body geometry."""
+    at = 28 + 4 + 4 + 4 + 8 + 1 + 8 + 8 + 4 + 4 + 4
+    for _ in range(4):  # the parameter texts
+        (length,) = struct.unpack_from("=I", data, at)
+        at += 4 + length
+    return at + 2 * 8 + 12 * 8  # the body geometry
+
+
+def seal(data):
+    """The content size and the CRC-32 of the header made to fit."""
+    struct.pack_into("=Q", data, 16, len(data) - 28)
+    struct.pack_into("=I", data, 24, zlib.crc32(data[28:]))
+
+
 def set_saved_cycles(path, cycles):
     """Makes the state file (format version 2) the one its run would have
     saved after `cycles` cycles: CycleCount wrapped at 2**31 as the engine
     wraps it, the 64-bit count beside it, the CRC-32 made to fit."""
     data = bytearray(path.read_bytes())
     assert struct.unpack_from("=I", data, 8) == (2,)
-    at = 28 + 4 + 4 + 4 + 8 + 1 + 8 + 8 + 4 + 4 + 4
-    for _ in range(4):  # the parameter texts
-        (length,) = struct.unpack_from("=I", data, at)
-        at += 4 + length
-    at += 2 * 8 + 12 * 8  # the body geometry
+    at = counters_offset(data)
     struct.pack_into("=i", data, at, cycles % 2**31)
     struct.pack_into("=q", data, at + 4 + 4 + 8 + 4, cycles)
-    struct.pack_into("=I", data, 24, zlib.crc32(data[28:]))
+    seal(data)
     path.write_bytes(bytes(data))
+
+
+def as_format_version_1(path, older):
+    """Writes to `older` the file of format version 1 that the program before
+    the 64-bit count of cycles and the arithmetic would have saved."""
+    data = bytearray(path.read_bytes())
+    assert struct.unpack_from("=I", data, 8) == (2,)
+    struct.pack_into("=I", data, 8, 1)
+    after_counters = counters_offset(data) + 4 + 4 + 8 + 4
+    del data[after_counters:after_counters + 8 + 4]  # the cycles, the arithmetic
+    seal(data)
+    older.write_bytes(bytes(data))
+
+
+def test_a_run_of_an_earlier_arithmetic_continues_in_this_one_and_says_so(tool, tmp_path):
+    simulation = orlith.Simulation(particle="positron", seed=1, **TEXTS)
+    report = tool.json(scene_arguments("positron", 1, **TEXTS), 0)
+    assert simulation.arithmetic == report["arithmetic"] >= 2
+    simulation.run(20)
+    saved = tmp_path / "run.state"
+    simulation.save_state(saved)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        orlith.Simulation.load_state(saved)
+
+    older = tmp_path / "older.state"
+    as_format_version_1(saved, older)
+    note = (f"saved in arithmetic 1; the run continues in arithmetic {simulation.arithmetic}, "
+            "so from here on its results differ from those of the program that saved it")
+    with pytest.warns(UserWarning, match=re.escape(f"{older}: {note}")):
+        continued = orlith.Simulation.load_state(older)
+    assert continued.cycle_count == 20
+    assert continued.arithmetic == simulation.arithmetic
+    result = tool.run([], "--load-state", older, "--cycles", 10, "--quiet")
+    assert result.stderr == f"orlith-sim: --load-state: {older}: {note}\n"
 
 
 def test_cycle_count_goes_on_past_the_wrap_of_the_engines_count(tool, tmp_path):

@@ -3,6 +3,7 @@
 
 #include "sim/angles.h"
 #include "sim/bodies.h"
+#include "sim/cr_math.h"
 #include "sim/engine.h"
 #include "sim/reference_cycle.h"
 #include "sim/scene.h"
@@ -268,7 +269,7 @@ TEST(CycleTest, StopAtATestPointInsideAPassEndsTheCycleThere)
 
         const auto check = [](const TGranule& point, bool moved, bool tested)
         {
-            EXPECT_EQ(point.X, moved ? 5.6025 + 0.002 * std::sin(3 * Pi / 2) : 5.6025);
+            EXPECT_EQ(point.X, moved ? 5.6025 + 0.002 * CrSin(3 * Pi / 2) : 5.6025);
             EXPECT_EQ(point.Contact, tested ? ContactLens1 : ContactFree);
         };
         for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 #include "sim/bodies.h"
+#include "sim/cr_math.h"
 #include "sim/scene.h"
 #include "sim/start_up.h"
 #include "tests/support/scenes.h"
@@ -227,8 +228,8 @@ TEST_P(PlacementTest, GranulesLieOnTheGridOutsideTheKeepOut)
         ASSERT_EQ(g.Theta, std::numbers::pi / 2);
         ASSERT_GE(g.Heading, 0.0);
         ASSERT_LT(g.Heading, 2 * std::numbers::pi);
-        ASSERT_EQ(g.VX, 0.025 * std::sin(g.Heading));
-        ASSERT_EQ(g.VY, 0.025 * std::cos(g.Heading));
+        ASSERT_EQ(g.VX, 0.025 * CrSin(g.Heading));
+        ASSERT_EQ(g.VY, 0.025 * CrCos(g.Heading));
         ASSERT_EQ(g.PixX + g.PixY + g.PixZ, 0);
     }
 }
@@ -275,8 +276,9 @@ TEST_F(SceneTest, RecordsBeyondTheCountsAreLeftAlone)
     EXPECT_EQ(state->FluxShown, 0);
 }
 
-// FNV-1a over the bit patterns of every X, Y and Heading in use, free
-// granules first, then flux points.
+// FNV-1a over the bit patterns of every X, Y, Heading, VX and VY in use,
+// free granules first, then flux points. The velocities show the rounding of
+// the sine and cosine of each heading.
 uint64_t SceneHash(const SimulationState& state)
 {
     TFnv1a hash;
@@ -287,6 +289,8 @@ uint64_t SceneHash(const SimulationState& state)
             hash.Mix(pool.X[i]);
             hash.Mix(pool.Y[i]);
             hash.Mix(pool.Heading[i]);
+            hash.Mix(pool.VX[i]);
+            hash.Mix(pool.VY[i]);
         }
     };
     mixPool(state.GranulePool, state.FreeCount);
@@ -313,10 +317,10 @@ TEST_P(GoldenSceneTest, InitialSceneIsReproducible)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GoldenSceneTest,
-                         testing::Values(GoldenCase{KindPositron, 0x6adf2aec16521408ULL},
-                                         GoldenCase{KindElectron, 0x8a03a977a27e1167ULL},
-                                         GoldenCase{KindMeson, 0x42ff7d4314a316dfULL},
-                                         GoldenCase{KindProton, 0x9f1db9b9f71efd0fULL}));
+                         testing::Values(GoldenCase{KindPositron, 0xec913933803bdc0bULL},
+                                         GoldenCase{KindElectron, 0x8c98d2031c1b61e9ULL},
+                                         GoldenCase{KindMeson, 0x1b5ada5a7da666f0ULL},
+                                         GoldenCase{KindProton, 0x1c4bf5757d8954cdULL}));
 
 } // namespace
 } // namespace orlith

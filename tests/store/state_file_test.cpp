@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
+#include "sim/arithmetic.h"
 #include "sim/bodies.h"
 #include "sim/engine.h"
 #include "store/state_file.h"
@@ -35,6 +36,9 @@ constexpr std::size_t KindAt = HeaderSize + 20;
 constexpr std::size_t FreeCountAt = HeaderSize + 37;
 constexpr std::size_t FluxCountAt = HeaderSize + 41;
 constexpr std::size_t TotalCountAt = HeaderSize + 45;
+// Behind the texts "3000", "300", "0.01" and "0.002" of the test scenes, the
+// radii, the anchors, the counters and the cycles since the scene setup.
+constexpr std::size_t ArithmeticAt = HeaderSize + 221;
 
 // The engine's host of the headless tool: redraws go to the renderer.
 class TRedrawingHost final : public EngineHost
@@ -110,6 +114,8 @@ TEST(StateFile, ReadsBackEverythingThatWasSaved)
 
     EXPECT_EQ(loaded->Seed, 31u);
     EXPECT_EQ(loaded->Cycles, 457);
+    EXPECT_EQ(loaded->Arithmetic, ArithmeticVersion);
+    EXPECT_EQ(ArithmeticChangeNote(*loaded), "");
     EXPECT_EQ(loaded->Texts, (TParameterTexts{"3000", "300", "0.01", "0.002"}));
     EXPECT_EQ(state.ParticleKind, KindProton);
     EXPECT_TRUE(state.ProtonChosen);
@@ -152,7 +158,8 @@ TEST(StateFile, KeepsTheCountOfCyclesPastTheWrapOfCycleCount)
 }
 
 // Files of format version 1, written before the count of cycles was kept
-// beside CycleCount, still load: the count is CycleCount then.
+// beside CycleCount, still load: the count is CycleCount then. Their runs
+// followed the first arithmetic, which the loading program must tell.
 TEST(StateFile, ReadsFilesOfFormatVersion1)
 {
     const std::string bytes = ReadBytes(ORLITH_STATE_CORPUS "/positron-20-cycles.state");
@@ -163,6 +170,11 @@ TEST(StateFile, ReadsFilesOfFormatVersion1)
     EXPECT_EQ(loaded->State->CycleCount, 20);
     EXPECT_EQ(loaded->Cycles, 20);
     EXPECT_EQ(loaded->State->ParticleKind, KindPositron);
+    EXPECT_EQ(loaded->Arithmetic, 1u);
+    EXPECT_EQ(ArithmeticChangeNote(*loaded),
+              "saved in arithmetic 1; the run continues in arithmetic " +
+                  std::to_string(ArithmeticVersion) +
+                  ", so from here on its results differ from those of the program that saved it");
 }
 
 TEST(StateFile, PacksTheMostlyBlackField)
@@ -198,7 +210,7 @@ struct TBadFile
 {
     const char* Name;
     std::function<void(std::string& bytes)> Damage;
-    const char* Message;
+    std::string Message;
 };
 
 void PrintTo(const TBadFile& file, std::ostream* out)
@@ -279,6 +291,13 @@ const TBadFile BadFiles[] = {
          Reseal(b);
      },
      "total"},
+    {"LaterArithmetic",
+     [](std::string& b)
+     {
+         Patch<uint32_t>(b, ArithmeticAt, ArithmeticVersion + 1);
+         Reseal(b);
+     },
+     "arithmetic " + std::to_string(ArithmeticVersion + 1) + "; this program computes with"},
     {"UnknownParticle",
      [](std::string& b)
      {
