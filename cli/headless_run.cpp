@@ -105,6 +105,13 @@ std::string TextOrigin(const TOptions& options, TParameterField field)
     return option + (options.FromSettings ? " (from --settings)" : " (default)");
 }
 
+// The field is drawn only for the outputs that show or keep it; the others
+// are the same without the redraws, which take most of a run's time.
+TFieldDrawing FieldDrawingFor(const TOptions& options)
+{
+    return NeedsField(options) ? TFieldDrawing::Drawn : TFieldDrawing::Skipped;
+}
+
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
 // bad. Each parameter text that the scene setup replaced is reported, as the
@@ -124,7 +131,7 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         }
         if (const std::string note = ArithmeticChangeNote(*saved); !note.empty())
             console.ReportError("--load-state: " + options.LoadStateFile->string() + ": " + note);
-        return std::make_unique<THeadlessSimulation>(std::move(*saved));
+        return std::make_unique<THeadlessSimulation>(std::move(*saved), FieldDrawingFor(options));
     }
     const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);
     if (!parameters)
@@ -133,7 +140,8 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         return nullptr;
     }
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
-    auto simulation = std::make_unique<THeadlessSimulation>(*parameters, seed);
+    auto simulation =
+        std::make_unique<THeadlessSimulation>(*parameters, seed, FieldDrawingFor(options));
     TCorrectionNotes notes;
     for (const TParameterCorrection& correction :
          ParameterCorrections(notes, *parameters, simulation->Texts()))
@@ -170,7 +178,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
 
     TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
     THeadlessHost host(
-        simulation.Renderer(),
+        simulation,
         [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
         [&] { recording.AfterRedraw(state, simulation.Field()); });
 
@@ -205,7 +213,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     }
 
     // The picture as the window would show it now.
-    simulation.Renderer().RedrawField();
+    simulation.RedrawField();
     if (outputs.Dump() != nullptr)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)

@@ -383,4 +383,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     return {options, ExitOk};
 }
 
+bool NeedsField(const TOptions& options)
+{
+    return options.ShotFile || options.VideoFile || options.SaveStateFile;
+}
+
 } // namespace orlith

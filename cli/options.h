@@ -77,6 +77,12 @@ inline constexpr std::array<TFileOption, 8> FileOptions{{
     {"--density-csv", &TOptions::DensityCsvFile},
 }};
 
+// Whether an output asked for shows or keeps the field picture: --shot and
+// --video show it, --save-state keeps it with the erase history that a
+// continued run draws on. The dump, the time series, the density map and the
+// report are the same whether the field is drawn or not.
+bool NeedsField(const TOptions& options);
+
 // The outcome of reading the command line: either the options of a run, or
 // the status to exit with once help, the version or an error has been printed.
 struct TCommandLine
