@@ -105,8 +105,7 @@ std::string TextOrigin(const TOptions& options, TParameterField field)
     return option + (options.FromSettings ? " (from --settings)" : " (default)");
 }
 
-// The field is drawn only for the outputs that show or keep it; the others
-// are the same without the redraws, which take most of a run's time.
+// The field is drawn only for the outputs that show or keep it.
 TFieldDrawing FieldDrawingFor(const TOptions& options)
 {
     return NeedsField(options) ? TFieldDrawing::Drawn : TFieldDrawing::Skipped;

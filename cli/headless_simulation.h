@@ -10,8 +10,8 @@
 // The field picture, and the pixel fields of the points that only its redraw
 // writes, are results only where the picture is shown or saved. The redraw
 // changes nothing else (no position, heading, contact, count or random draw),
-// and it takes most of a headless run's time, so a run whose outputs show no
-// picture leaves it out.
+// and it takes about half of a headless run's time, so a run whose outputs
+// show no picture leaves it out.
 
 #include "cli/run_parameters.h"
 #include "render/field_renderer.h"

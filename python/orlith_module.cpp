@@ -298,7 +298,7 @@ seed: 0 to 2**64 - 1, or None for one from the clock; the property seed tells
     which.
 picture: True (the default) keeps the field picture in step with the points,
     redrawn every tenth cycle as the window redraws it. False leaves the
-    redraws out, which take most of a run's time; the points and counts are
+    redraws out, about half of a run's time; the points and counts are
     exactly the same, but picture(), save_picture() and save_state() (a saved
     state holds the picture) then raise RuntimeError, saying
     <method>: this simulation draws no picture (made with picture=False).
