@@ -994,9 +994,17 @@ bool TForm1::ChooseWithKey(int markIndex, int key)
 void TForm1::ShowRunState()
 {
     // Start shows pressed during a run; Stop can be pressed only then.
+    const bool shownRunning = SpeedButton2->isEnabled();
     if (SpeedButton1->isChecked() != State.Running)
         SpeedButton1->setChecked(State.Running);
     SpeedButton2->setEnabled(State.Running);
+    if (State.Running || !shownRunning)
+        return;
+    // A run that stopped (Stop, Exit, a dialog that pauses it) shows the
+    // counts it stopped at, which a saved state holds too: Cycles is shown
+    // only every tenth cycle and Collisions only at the timer's ticks.
+    Edit1->setText(ToQString(IntToText(State.CycleCount)));
+    Edit4->setText(ToQString(IntToText(State.CollisionCount)));
 }
 
 void TForm1::RedrawField()

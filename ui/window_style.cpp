@@ -20,6 +20,11 @@ const QColor OutputBackground(0x63, 0x70, 0x7C);
 const QColor InputBackground(0x4A, 0x54, 0x62);
 const QColor FreeText(0xA8, 0xD3, 0xFF);
 const QColor FluxText(0xF2, 0xEA, 0xAC);
+// A button that cannot be pressed has a grey caption; a pressed one (Start
+// while a run goes) is sunk into the panel's field colour with a white one.
+const QColor DisabledCaption(0x9A, 0x9A, 0x9A);
+const QColor PressedFace = InputBackground;
+const QColor PressedEdge(0x2B, 0x31, 0x39);
 
 constexpr int FieldLabelPixels = 15;
 constexpr int HeadingPixels = 17;
@@ -65,7 +70,13 @@ void StyleButton(QToolButton* button)
     button->setFont(PanelFont(ButtonCaptionPixels));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledCaption);
     button->setPalette(palette);
+    // The style's own pressed face differs from the idle one by a shade that
+    // hardly shows; only the pressed state is restyled.
+    button->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: %1; color: "
+                                         "white; border: 2px solid %2; }")
+                              .arg(PressedFace.name(), PressedEdge.name()));
     // A raised-on-hover button is drawn without a face of its own; paint the
     // button face beneath it so that the panel picture does not show through.
     button->setAutoFillBackground(true);

@@ -43,11 +43,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace orlith;
@@ -306,6 +308,9 @@ class TWindowTest : public QObject
     void resetFinishesRecording();
     void fieldMenuSavesDensityMapOfTheSceneSoFar();
     void fieldMenuShowsLiveStatistics();
+    void stoppedRunShowsItsCounts_data();
+    void stoppedRunShowsItsCounts();
+    void buttonStatesShowAtAGlance();
 
   private:
     QString SettingsPath() const
@@ -1914,6 +1919,164 @@ void TWindowTest::fieldMenuShowsLiveStatistics()
     // A new scene starts a new story.
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
     QCOMPARE(form.Statistics->SampleCount(), 0);
+}
+
+void TWindowTest::stoppedRunShowsItsCounts_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Stop") << QStringLiteral("Stop");
+    QTest::newRow("Esc") << QStringLiteral("Esc");
+    QTest::newRow("Shot dialog") << QStringLiteral("Shot");
+    QTest::newRow("Save state dialog") << QStringLiteral("Save state");
+    QTest::newRow("Exit") << QStringLiteral("Exit");
+}
+
+void TWindowTest::stoppedRunShowsItsCounts()
+{
+    QFETCH(QString, stop);
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    // The proton collides every few cycles, so the counts move between ticks.
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Timer1->stop();
+
+    // Whether Cycles and Collisions show the state's counts.
+    const auto countsShown = [&]
+    {
+        return Text(form.Edit1) == IntToText(state.CycleCount) &&
+               Text(form.Edit4) == IntToText(state.CollisionCount);
+    };
+    int64_t collisionsAtTick = -1;
+    bool shownWhilePaused = false;
+    QObject context;
+    // One tick of the statistics timer at cycle 100, the stop at cycle 200.
+    When(
+        &context, [&] { return state.CycleCount >= 100; },
+        [&]
+        {
+            form.Timer1Timer();
+            collisionsAtTick = state.CollisionCount;
+            When(
+                &context, [&] { return state.CycleCount >= 200; },
+                [&]
+                {
+                    if (stop == QStringLiteral("Stop"))
+                        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                    else if (stop == QStringLiteral("Esc"))
+                        QTest::keyClick(&form, Qt::Key_Escape);
+                    else if (stop == QStringLiteral("Exit"))
+                        form.Button3Click();
+                    else
+                    {
+                        // The dialog pauses the run; cancelled, the run goes
+                        // on and is stopped a little later.
+                        Answer<QFileDialog>(&context,
+                                            [&](QFileDialog* dialog)
+                                            {
+                                                shownWhilePaused = countsShown();
+                                                dialog->reject();
+                                                StopAfter(window, state.CycleCount + 20);
+                                            });
+                        if (stop == QStringLiteral("Shot"))
+                            QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+                        else
+                            MenuEntry(form, QStringLiteral("Save state..."))->trigger();
+                    }
+                });
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(!state.Running);
+    // The run collided after the tick, so the tick's figure is out of date.
+    QVERIFY(collisionsAtTick >= 0);
+    QVERIFY(state.CollisionCount > collisionsAtTick);
+    QVERIFY2(countsShown(),
+             qPrintable(form.Edit1->text() + QStringLiteral(" ") + form.Edit4->text() +
+                        QStringLiteral(" / ") + QString::number(state.CycleCount) +
+                        QStringLiteral(" ") + QString::number(state.CollisionCount)));
+    if (stop == QStringLiteral("Shot") || stop == QStringLiteral("Save state"))
+        QVERIFY(shownWhilePaused);
+}
+
+namespace
+{
+
+// How bright a colour looks, 0 to 255.
+int Luminance(QRgb colour)
+{
+    return qGray(colour);
+}
+
+// The colour of most pixels of `image`: a button's face.
+QRgb FaceColour(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The largest difference in luminance between the face and a pixel of
+// `image`: how much the caption stands out.
+int CaptionContrast(const QImage& image)
+{
+    const int face = Luminance(FaceColour(image));
+    int contrast = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            contrast = std::max(contrast, std::abs(Luminance(image.pixel(x, y)) - face));
+    return contrast;
+}
+
+int ColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+} // namespace
+
+void TWindowTest::buttonStatesShowAtAGlance()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto look = [](QWidget* button) { return button->grab().toImage(); };
+
+    QImage startPressed;
+    QImage stopEnabled;
+    When(
+        &form, [&window] { return window.State->CycleCount >= 11; },
+        [&]
+        {
+            startPressed = look(form.SpeedButton1);
+            stopEnabled = look(form.SpeedButton2);
+            QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+    const QImage startIdle = look(form.SpeedButton1);
+    const QImage stopDisabled = look(form.SpeedButton2);
+    QVERIFY(!startPressed.isNull() && !stopEnabled.isNull());
+
+    // Pressed Start: a face far from the idle one, its caption still clear.
+    const int faceDistance = ColourDistance(FaceColour(startPressed), FaceColour(startIdle));
+    QVERIFY2(faceDistance >= 200, qPrintable(QString::number(faceDistance)));
+    QVERIFY2(CaptionContrast(startPressed) >= 150,
+             qPrintable(QString::number(CaptionContrast(startPressed))));
+    // Disabled Stop: the caption fades; the enabled one is black.
+    QVERIFY2(CaptionContrast(stopEnabled) >= 200,
+             qPrintable(QString::number(CaptionContrast(stopEnabled))));
+    QVERIFY2(CaptionContrast(stopDisabled) <= CaptionContrast(stopEnabled) - 100,
+             qPrintable(QString::number(CaptionContrast(stopDisabled))));
 }
 
 // The offscreen platform with one screen, by default one that holds the
