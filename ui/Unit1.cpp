@@ -15,8 +15,10 @@
 #include "store/documents_folder.h"
 #include "store/settings.h"
 #include "store/state_file.h"
+#include "ui/about_box.h"
 #include "ui/address_message.h"
 #include "ui/edit_fields.h"
+#include "ui/field_menu.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
@@ -75,6 +77,14 @@ constexpr int ShotPumps = 10;
 constexpr auto ExitPause = std::chrono::milliseconds(10);
 
 const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
+// The focused field's frame, wide enough to see on any picture.
+constexpr int FieldFocusFrame = 3;
+
+// Shot's key, which the field menu's "Save picture as..." holds and shows.
+QKeySequence ShotKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
 
 // The parameter fields in the order of the window's lists of them.
 constexpr std::array<TParameterField, 4> InputFields{
@@ -308,14 +318,19 @@ void TForm1::CreateKeyboard()
     const std::pair<QToolButton*, QKeySequence> keys[] = {
         {SpeedButton1, QKeySequence(Qt::Key_F5)},
         {SpeedButton2, QKeySequence(Qt::Key_Escape)},
-        {SpeedButton5, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {SpeedButton5, ShotKey()},
         {SpeedButton6, QKeySequence(Qt::Key_F1)},
         {SpeedButton3, QKeySequence(Qt::CTRL | Qt::Key_R)},
         {SpeedButton4, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const auto& [button, key] : keys)
     {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        // Two shortcuts on one key would cancel each other: Shot's key is the
+        // field menu's (CreateFieldMenu), which presses Shot too.
+        if (button != SpeedButton5)
+        {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        }
         button->setToolTip(
             QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
         // Enter presses the focused button, as Space does.
@@ -331,10 +346,15 @@ void TForm1::CreateKeyboard()
         mark->installEventFilter(this);
     }
 
-    // Buttons in rows, then the particles, then the parameters.
+    // The field takes the focus from the keyboard, for its menu (Menu key,
+    // Shift+F10), and shows it with a frame.
+    Image1->setFocusPolicy(Qt::TabFocus);
+    Image1->SetFocusFrame(FieldFocusFrame);
+
+    // Buttons in rows, then the particles, then the parameters, then the field.
     QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6, SpeedButton3,
                               SpeedButton4, ch1,          ch2,          ch3,          ch4,
-                              Edit7,        Edit9,        Edit5,        Edit6};
+                              Edit7,        Edit9,        Edit5,        Edit6,        Image1};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -348,25 +368,59 @@ void TForm1::CreateKeyboard()
 
 void TForm1::CreateFieldMenu()
 {
-    // The field's context menu (right button) holds the commands that the
-    // panel has no room for. New commands are added to this list.
-    const std::pair<QString, void (TForm1::*)()> entries[] = {
-        {QStringLiteral("Save picture as..."), &TForm1::SpeedButton5Click},
-        {QStringLiteral("Save state..."), &TForm1::SaveStateClick},
-        {QStringLiteral("Load state..."), &TForm1::LoadStateClick},
-        {RecordVideoCaption(), &TForm1::RecordVideoClick},
-        {QStringLiteral("Density map..."), &TForm1::DensityMapClick},
-        {QStringLiteral("Statistics..."), &TForm1::StatisticsClick},
-    };
-    for (const auto& [text, handler] : entries)
+    // The field's context menu (right button; Menu key or Shift+F10 on the
+    // focused field) holds the commands that the panel has no room for, each
+    // with its key, which works anywhere in the window. New commands are added
+    // to this list; an entry without a text is a separator.
+    struct TEntry
     {
-        auto* action = new QAction(text, Image1);
-        connect(action, &QAction::triggered, this, handler);
+        QString Text;
+        QKeySequence Key;
+        void (TForm1::*Handler)();
+    };
+    const TEntry entries[] = {
+        {QStringLiteral("Save picture as..."), ShotKey(), &TForm1::PressShot},
+        {QStringLiteral("Save state..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         &TForm1::SaveStateClick},
+        {QStringLiteral("Load state..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &TForm1::LoadStateClick},
+        {RecordVideoCaption(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+         &TForm1::RecordVideoClick},
+        {QStringLiteral("Density map..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &TForm1::DensityMapClick},
+        {QStringLiteral("Statistics..."), QKeySequence(Qt::CTRL | Qt::Key_T),
+         &TForm1::StatisticsClick},
+        {QString(), QKeySequence(), nullptr},
+        {QStringLiteral("About Orlith"), QKeySequence(Qt::CTRL | Qt::Key_F1), &TForm1::AboutClick},
+    };
+    for (const TEntry& entry : entries)
+    {
+        auto* action = new QAction(entry.Text, Image1);
         Image1->addAction(action);
-        if (handler == &TForm1::RecordVideoClick)
+        if (entry.Handler == nullptr)
+        {
+            action->setSeparator(true);
+            continue;
+        }
+        action->setShortcut(entry.Key);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, entry.Handler);
+        if (entry.Handler == &TForm1::RecordVideoClick)
             RecordAction = action;
     }
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    new TFieldMenu(Image1);
+}
+
+void TForm1::PressShot()
+{
+    // The menu entry and its key do what a click on Shot does.
+    SpeedButton5->click();
+}
+
+void TForm1::AboutClick()
+{
+    ShowAboutBox(this);
 }
 
 void TForm1::FormCreate()

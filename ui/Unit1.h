@@ -12,7 +12,8 @@
 //
 // The layout is designed in pixels for a screen that holds the whole window;
 // on a smaller screen the whole content is scaled down to fit (FitToScreen).
-// Every command has a key, shown in its button's tooltip.
+// Every command has a key, shown in its button's tooltip or beside its entry
+// in the field's menu.
 
 #include "render/field_renderer.h"
 #include "sim/engine_host.h"
@@ -97,6 +98,7 @@ class TForm1 final : public QWidget, private EngineHost
     void RecordVideoClick(); // "Record video..." or, while recording, "Stop recording"
     void DensityMapClick();  // "Density map...": saves the map of the run so far
     void StatisticsClick();  // "Statistics...": shows the live plots
+    void AboutClick();       // "About Orlith": version, build, licence, engine
     // The text of the recording command now.
     QString RecordVideoCaption() const;
 
@@ -198,6 +200,8 @@ class TForm1 final : public QWidget, private EngineHost
     void CreateControls();
     void CreateKeyboard();
     void CreateFieldMenu();
+    // The field menu's "Save picture as...": presses Shot.
+    void PressShot();
     // The start: data folder, random seed, default texts, settings, field and
     // first scene.
     void FormCreate();

@@ -8,6 +8,8 @@
 #include "render/field_renderer.h"
 #include "render/viridis.h"
 #include "sim/clock.h"
+#include "sim/engine.h"
+#include "sim/move_kernel.h"
 #include "sim/text.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/video/video_probe.h"
@@ -34,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -308,6 +311,11 @@ class TWindowTest : public QObject
     void resetFinishesRecording();
     void fieldMenuSavesDensityMapOfTheSceneSoFar();
     void fieldMenuShowsLiveStatistics();
+    void fieldMenuFromTheKeyboard_data();
+    void fieldMenuFromTheKeyboard();
+    void fieldMenuEntriesHaveTheirKeys_data();
+    void fieldMenuEntriesHaveTheirKeys();
+    void aboutBoxTellsBuildLicenceAndEngine();
     void stoppedRunShowsItsCounts_data();
     void stoppedRunShowsItsCounts();
     void buttonStatesShowAtAGlance();
@@ -1307,12 +1315,12 @@ void TWindowTest::tabOrderAndKeysOfFocusedControls()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // Buttons in rows (Stop only while it can be pressed), the particle marks,
-    // then Free, Flux, Diameter and Step, and round again.
+    // then Free, Flux, Diameter and Step, the field, and round again.
     form.SpeedButton1->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> expected{
         form.SpeedButton5, form.SpeedButton6, form.SpeedButton3, form.SpeedButton4, form.ch1,
         form.ch2,          form.ch3,          form.ch4,          form.Edit7,        form.Edit9,
-        form.Edit5,        form.Edit6,        form.SpeedButton1};
+        form.Edit5,        form.Edit6,        form.Image1,       form.SpeedButton1};
     QList<QWidget*> visited;
     for (qsizetype i = 0; i < expected.size(); ++i)
     {
@@ -1566,7 +1574,8 @@ void TWindowTest::fieldMenuSavesPicture()
     QCOMPARE(texts,
              QStringList({QStringLiteral("Save picture as..."), QStringLiteral("Save state..."),
                           QStringLiteral("Load state..."), QStringLiteral("Record video..."),
-                          QStringLiteral("Density map..."), QStringLiteral("Statistics...")}));
+                          QStringLiteral("Density map..."), QStringLiteral("Statistics..."),
+                          QString(), QStringLiteral("About Orlith")}));
     Answer<QFileDialog>(&form,
                         [](QFileDialog* dialog)
                         {
@@ -1919,6 +1928,153 @@ void TWindowTest::fieldMenuShowsLiveStatistics()
     // A new scene starts a new story.
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
     QCOMPARE(form.Statistics->SampleCount(), 0);
+}
+
+void TWindowTest::fieldMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Menu key") << int{Qt::Key_Menu} << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int{Qt::Key_F10} << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TWindowTest::fieldMenuFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Tab from Step reaches the field, which shows a frame in the highlight
+    // colour around the picture.
+    const QColor highlight = form.Image1->palette().color(QPalette::Highlight);
+    const auto frameShown = [&form, &highlight]
+    {
+        const QImage view = form.Image1->grab().toImage();
+        return QColor(view.pixel(1, view.height() / 2)) == highlight &&
+               QColor(view.pixel(view.width() / 2, 1)) == highlight;
+    };
+    QVERIFY(!frameShown());
+    form.Edit6->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.Edit6, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Image1);
+    QVERIFY(frameShown());
+    // The frame is the view's: the picture stays as it was.
+    QCOMPARE(window.Field().Pixel(0, 0), ColorBlack);
+
+    QStringList shown;
+    QRect menuArea;
+    When(
+        &form, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [&]
+        {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (const QAction* entry : menu->actions())
+                shown << entry->text() + QStringLiteral("|") +
+                             entry->shortcut().toString(QKeySequence::PortableText);
+            menuArea = menu->geometry();
+            menu->close();
+        });
+    QTest::keyClick(form.Image1, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Save picture as...|Ctrl+S"),
+                                 QStringLiteral("Save state...|Ctrl+Shift+S"),
+                                 QStringLiteral("Load state...|Ctrl+O"),
+                                 QStringLiteral("Record video...|Ctrl+Shift+R"),
+                                 QStringLiteral("Density map...|Ctrl+D"),
+                                 QStringLiteral("Statistics...|Ctrl+T"), QStringLiteral("|"),
+                                 QStringLiteral("About Orlith|Ctrl+F1")}));
+    // At the field, not wherever the mouse is.
+    const QRect field(form.Image1->mapToGlobal(QPoint(0, 0)), form.Image1->size());
+    QVERIFY(field.contains(menuArea.topLeft()));
+}
+
+void TWindowTest::fieldMenuEntriesHaveTheirKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("opens"); // the title of the window that opens
+    QTest::newRow("Save picture") << QStringLiteral("Save picture as...")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_S)
+                                  << QStringLiteral("Save picture");
+    QTest::newRow("Save state") << QStringLiteral("Save state...")
+                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                << QStringLiteral("Save state");
+    QTest::newRow("Load state") << QStringLiteral("Load state...")
+                                << QKeySequence(Qt::CTRL | Qt::Key_O)
+                                << QStringLiteral("Load state");
+    QTest::newRow("Record video") << QStringLiteral("Record video...")
+                                  << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)
+                                  << QStringLiteral("Record video");
+    QTest::newRow("Density map") << QStringLiteral("Density map...")
+                                 << QKeySequence(Qt::CTRL | Qt::Key_D)
+                                 << QStringLiteral("Save density map");
+    QTest::newRow("Statistics") << QStringLiteral("Statistics...")
+                                << QKeySequence(Qt::CTRL | Qt::Key_T)
+                                << QStringLiteral("Statistics");
+    QTest::newRow("About") << QStringLiteral("About Orlith") << QKeySequence(Qt::CTRL | Qt::Key_F1)
+                           << QStringLiteral("About Orlith");
+}
+
+void TWindowTest::fieldMenuEntriesHaveTheirKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, opens);
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QAction* action = MenuEntry(form, entry);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->shortcut(), key);
+    QVERIFY(action->isShortcutVisibleInContextMenu());
+
+    // The key works wherever the focus is in the window.
+    form.Edit7->setFocus(Qt::TabFocusReason);
+    QString opened;
+    QObject context;
+    Answer<QDialog>(&context,
+                    [&opened](QDialog* dialog)
+                    {
+                        opened = dialog->windowTitle();
+                        dialog->reject();
+                    });
+    QTest::keySequence(&form, key);
+    if (opens == QStringLiteral("Statistics"))
+    {
+        QVERIFY(form.Statistics->isVisible());
+        form.Statistics->close();
+    }
+    else
+    {
+        QCOMPARE(opened, opens);
+    }
+}
+
+void TWindowTest::aboutBoxTellsBuildLicenceAndEngine()
+{
+    TWindow window;
+    QString text;
+    Answer<QMessageBox>(window.Form.get(),
+                        [&text](QMessageBox* box)
+                        {
+                            text = box->text();
+                            box->accept();
+                        });
+    MenuEntry(*window.Form, QStringLiteral("About Orlith"))->trigger();
+    QVERIFY(text.contains(QStringLiteral("Orlith Simulator 7.1.0.0")));
+    QVERIFY(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    QVERIFY(text.contains(QStringLiteral("Apache License, Version 2.0")));
+    QVERIFY(text.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
+    const std::string_view target = MoveKernelTarget();
+    QVERIFY(!target.empty());
+    QVERIFY(text.contains(QStringLiteral("%1 vector unit").arg(QLatin1String(target))));
+    const int threads = EngineThreads(TEngineOptions{});
+    QVERIFY(text.contains(QStringLiteral(", %1 thread").arg(threads)));
 }
 
 void TWindowTest::stoppedRunShowsItsCounts_data()
