@@ -75,6 +75,9 @@ constexpr int StatisticsTimerMilliseconds = 1000;
 constexpr int ResetPumps = 10;
 constexpr int ShotPumps = 10;
 constexpr auto ExitPause = std::chrono::milliseconds(10);
+// A pump of the run's events that takes longer than this was held by a menu
+// or a dialog; ordinary pumps take a few milliseconds.
+constexpr double HeldPumpSeconds = 0.25;
 
 const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
 // The focused field's frame, wide enough to see on any picture.
@@ -593,9 +596,30 @@ void TForm1::ShowPendingChanges()
 void TForm1::StartSceneRecords()
 {
     Recording.StartDensity(TDensityMap::DefaultSize);
-    Statistics->Clear();
+    Statistics->Clear(SceneSubject());
     StatisticsClock.start();
+    SampleFrom = 0;
     StatisticsCollisions = State.CollisionCount;
+}
+
+QString TForm1::SceneSubject() const
+{
+    const std::array<const TLabel*, 4> names{Label12, Label14, Label17, Label18};
+    const QString particle = State.ParticleKind >= 1 && State.ParticleKind <= names.size()
+                                 ? names[State.ParticleKind - 1u]->text()
+                                 : ToQString(std::string(ParticleName(State.ParticleKind)));
+    const char separator = Fields->DecimalSeparator();
+    return QStringLiteral("%1: Free %2, Flux %3, Diameter %4, Step %5, seed %6")
+        .arg(particle, ToQString(IntToText(State.FreeCount)), ToQString(IntToText(State.FluxCount)),
+             ToQString(FloatToText(State.Diameter, separator)),
+             ToQString(FloatToText(State.Step, separator)), QString::number(RandomSeed));
+}
+
+double TForm1::StatisticsSeconds() const
+{
+    // The clock starts with the first scene; the pumps of its setup come first.
+    return StatisticsClock.isValid() ? static_cast<double>(StatisticsClock.nsecsElapsed()) / 1e9
+                                     : 0.0;
 }
 
 TSettings TForm1::CurrentSettings() const
@@ -626,6 +650,10 @@ void TForm1::ShowChoiceMarks()
 
 void TForm1::Button1Click()
 {
+    // The statistics count the run's time from here; Start during a run is
+    // ignored, and so is its time.
+    if (!State.Running)
+        SampleFrom = StatisticsSeconds();
     Start(State, *this);
     // The last redraw of the run may have been held back: show it.
     if (FieldPending)
@@ -940,10 +968,21 @@ void TForm1::Timer1Timer()
         return;
     Edit4->setText(ToQString(IntToText(State.CollisionCount)));
     Edit3->setText(ToQString(IntToText(int64_t{State.CycleCount} - State.LastCycleCount)));
-    // The plots take the figures of Speed and Collisions.
-    Statistics->AddSample(static_cast<double>(StatisticsClock.elapsed()) / 1000.0,
-                          int64_t{State.CycleCount} - State.LastCycleCount,
-                          State.CollisionCount - StatisticsCollisions);
+    // The plots take the counts of Speed and Collisions, over the time the
+    // run ran. A tick while a menu or a dialog holds the run finds it standing
+    // still: the plots break there (PumpEvents starts the next sample when
+    // the hold ends).
+    const double now = StatisticsSeconds();
+    if (QApplication::activePopupWidget() != nullptr ||
+        QApplication::activeModalWidget() != nullptr)
+        Statistics->BreakLines();
+    else
+        Statistics->AddSample({.Seconds = now,
+                               .RunSeconds = now - SampleFrom,
+                               .Cycles = int64_t{State.CycleCount} - State.LastCycleCount,
+                               .Collisions = State.CollisionCount - StatisticsCollisions,
+                               .CycleCount = State.CycleCount});
+    SampleFrom = now;
     StatisticsCollisions = State.CollisionCount;
     State.LastCycleCount = State.CycleCount;
     State.ElapsedSeconds = ElapsedSeconds(State.StartTime, Now());
@@ -1059,6 +1098,8 @@ void TForm1::ShowRunState()
     // only every tenth cycle and Collisions only at the timer's ticks.
     Edit1->setText(ToQString(IntToText(State.CycleCount)));
     Edit4->setText(ToQString(IntToText(State.CollisionCount)));
+    // Until the next run, the plots have nothing to show.
+    Statistics->BreakLines();
 }
 
 void TForm1::RedrawField()
@@ -1093,7 +1134,12 @@ void TForm1::ShowCycleCount(int32_t count)
 void TForm1::PumpEvents()
 {
     ShowRunState();
+    const double before = StatisticsSeconds();
     QCoreApplication::processEvents();
+    // A run held in this pump by a menu or a dialog ran only from its end on.
+    const double after = StatisticsSeconds();
+    if (State.Running && after - before > HeldPumpSeconds)
+        SampleFrom = after;
 }
 
 void TForm1::Beep()

@@ -236,6 +236,10 @@ class TForm1 final : public QWidget, private EngineHost
     void ShowField(bool now);
     // A new scene: the density map and the statistics start again.
     void StartSceneRecords();
+    // The statistics' time since the scene began, in seconds.
+    double StatisticsSeconds() const;
+    // The scene as the statistics' title names it: particle, parameters, seed.
+    QString SceneSubject() const;
     void ShowSaveFailure(const QString& what, const QString& file, const QString& error);
 
     // EngineHost.
@@ -266,6 +270,9 @@ class TForm1 final : public QWidget, private EngineHost
     TFieldRecording Recording;
     QElapsedTimer StatisticsClock;
     int64_t StatisticsCollisions = 0; // CollisionCount at the previous sample
+    // Where the time of the next statistics sample begins: the previous tick,
+    // or later where the run started or a hold of it ended since.
+    double SampleFrom = 0;
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
     // was not shown yet.

@@ -26,8 +26,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -316,6 +318,8 @@ class TWindowTest : public QObject
     void fieldMenuEntriesHaveTheirKeys_data();
     void fieldMenuEntriesHaveTheirKeys();
     void aboutBoxTellsBuildLicenceAndEngine();
+    void statisticsLeaveOutIdleAndHeldSeconds();
+    void statisticsLinesBreakAndTitleNamesTheScene();
     void stoppedRunShowsItsCounts_data();
     void stoppedRunShowsItsCounts();
     void buttonStatesShowAtAGlance();
@@ -2075,6 +2079,147 @@ void TWindowTest::aboutBoxTellsBuildLicenceAndEngine()
     QVERIFY(text.contains(QStringLiteral("%1 vector unit").arg(QLatin1String(target))));
     const int threads = EngineThreads(TEngineOptions{});
     QVERIFY(text.contains(QStringLiteral(", %1 thread").arg(threads)));
+}
+
+void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Timer1->stop();
+    // Idle for a while after the scene was built.
+    QTest::qWait(1200);
+
+    QElapsedTimer sinceStart;
+    QElapsedTimer sinceMenu;
+    int64_t counts[3][2] = {}; // cycles and collisions at the start, tick A and tick C
+    double firstRate = 0;
+    double firstRateFloor = 0;
+    int menusShown = 0;
+    QObject context;
+    When(
+        &context, [&] { return state.CycleCount >= 200; },
+        [&]
+        {
+            // Tick A, the first sample: its cycles over the time since Start
+            // at least, not over the idle time before.
+            form.Timer1Timer();
+            firstRateFloor = static_cast<double>(state.CycleCount) /
+                             (static_cast<double>(sinceStart.nsecsElapsed()) / 1e9);
+            firstRate = form.Statistics->MeanCyclesPerSecond();
+            counts[1][0] = state.CycleCount;
+            counts[1][1] = state.CollisionCount;
+
+            // The field's menu holds the run; tick B falls into the hold.
+            When(
+                &context,
+                [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                [&]
+                {
+                    ++menusShown;
+                    QTest::qWait(600);
+                    form.Timer1Timer();
+                    QApplication::activePopupWidget()->close();
+                });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    form.Image1->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(form.Image1, &click);
+            sinceMenu.start();
+            const int32_t held = state.CycleCount;
+            When(
+                &context, [&state, held] { return state.CycleCount >= held + 200; },
+                [&]
+                {
+                    // Tick C, after the hold.
+                    form.Timer1Timer();
+                    counts[2][0] = state.CycleCount;
+                    counts[2][1] = state.CollisionCount;
+                    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                });
+        });
+    sinceStart.start();
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(menusShown, 1);
+    QVERIFY2(firstRate >= firstRateFloor,
+             qPrintable(QStringLiteral("%1 < %2").arg(firstRate).arg(firstRateFloor)));
+
+    // Tick B added nothing: two samples, and the mean is theirs alone.
+    QCOMPARE(form.Statistics->SampleCount(), 2);
+    const auto perCycle = [&counts](int tick)
+    {
+        return static_cast<double>(counts[tick][1] - counts[tick - 1][1]) /
+               static_cast<double>(counts[tick][0] - counts[tick - 1][0]);
+    };
+    QCOMPARE(form.Statistics->MeanCollisionsPerCycle(), (perCycle(1) + perCycle(2)) / 2);
+    QVERIFY(perCycle(2) > 0);
+}
+
+void TWindowTest::statisticsLinesBreakAndTitleNamesTheScene()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.Timer1->stop();
+    TStatisticsWindow& statistics = *form.Statistics;
+    QCOMPARE(statistics.LineCount(), 0);
+
+    // Two runs, two ticks in each: the stop between them breaks the lines.
+    for (const int32_t until : {100, 300})
+    {
+        When(
+            &form, [&state, until] { return state.CycleCount >= until - 50; },
+            [&]
+            {
+                form.Timer1Timer();
+                When(
+                    &form, [&state, until] { return state.CycleCount >= until; },
+                    [&]
+                    {
+                        form.Timer1Timer();
+                        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                    });
+            });
+        QVERIFY(RunWithWatchdog(window));
+    }
+    QCOMPARE(statistics.SampleCount(), 4);
+    QCOMPARE(statistics.LineCount(), 2);
+    for (const TStatisticsWindow::TSample& sample : statistics.Samples())
+    {
+        QVERIFY(sample.CyclesPerSecond > 0);
+        QVERIFY(sample.LastCycle > sample.FirstCycle);
+    }
+
+    // A tick that finds no cycles breaks the lines too.
+    statistics.AddSample({.Seconds = 100,
+                          .RunSeconds = 1,
+                          .Cycles = 0,
+                          .Collisions = 0,
+                          .CycleCount = state.CycleCount});
+    statistics.AddSample({.Seconds = 101,
+                          .RunSeconds = 0.5,
+                          .Cycles = 50,
+                          .Collisions = 5,
+                          .CycleCount = state.CycleCount + 50});
+    QCOMPARE(statistics.LineCount(), 3);
+    QCOMPARE(statistics.Samples().back().CyclesPerSecond, 100.0);
+    QCOMPARE(statistics.Samples().back().CollisionsPerCycle, 0.1);
+
+    static const QRegularExpression title(
+        QString::fromUtf8("^Proton \\(p\u207A\\): Free 1000, Flux 0, Diameter 0\\.01, Step "
+                          "0\\.002, seed \\d+ - cycles 0 to %1$")
+            .arg(state.CycleCount + 50));
+    QVERIFY2(title.match(statistics.Title()).hasMatch(), qPrintable(statistics.Title()));
+    QString error;
+    const QString svg = window.DataFolder() + QStringLiteral("plot.svg");
+    QVERIFY2(statistics.SavePlot(svg, error), qPrintable(error));
+    const QByteArray drawing = ReadFile(svg);
+    QVERIFY(drawing.contains(QStringLiteral("Free 1000, Flux 0, Diameter 0.01").toUtf8()));
 }
 
 void TWindowTest::stoppedRunShowsItsCounts_data()
