@@ -1,5 +1,6 @@
 #include "ui/window_style.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,6 @@ const QColor FluxText(0xF2, 0xEA, 0xAC);
 // while a run goes) is sunk into the panel's field colour with a white one.
 const QColor DisabledCaption(0x9A, 0x9A, 0x9A);
 const QColor PressedFace = InputBackground;
-const QColor PressedEdge(0x2B, 0x31, 0x39);
 
 constexpr int FieldLabelPixels = 15;
 constexpr int HeadingPixels = 17;
@@ -50,6 +50,20 @@ QFont FontOf(const QStringList& families, int pixelSize)
     return font;
 }
 
+// `palette` with the face and caption colours of a button, idle or pressed.
+QPalette ButtonPalette(QPalette palette, bool pressed)
+{
+    const QPalette standard = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        palette.setColor(group, QPalette::Button,
+                         pressed ? PressedFace : standard.color(group, QPalette::Button));
+        palette.setColor(group, QPalette::ButtonText, pressed ? QColor(Qt::white) : Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledCaption);
+    return palette;
+}
+
 } // namespace
 
 QFont PanelFont(int pixelSize)
@@ -68,15 +82,12 @@ void StyleButton(QToolButton* button)
     // Reached with Tab; a mouse click leaves the focus where it was.
     button->setFocusPolicy(Qt::TabFocus);
     button->setFont(PanelFont(ButtonCaptionPixels));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledCaption);
-    button->setPalette(palette);
+    button->setPalette(ButtonPalette(button->palette(), false));
     // The style's own pressed face differs from the idle one by a shade that
-    // hardly shows; only the pressed state is restyled.
-    button->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: %1; color: "
-                                         "white; border: 2px solid %2; }")
-                              .arg(PressedFace.name(), PressedEdge.name()));
+    // hardly shows: a pressed button takes the colours of its own.
+    QObject::connect(button, &QToolButton::toggled, button,
+                     [button](bool pressed)
+                     { button->setPalette(ButtonPalette(button->palette(), pressed)); });
     // A raised-on-hover button is drawn without a face of its own; paint the
     // button face beneath it so that the panel picture does not show through.
     button->setAutoFillBackground(true);

@@ -2351,7 +2351,9 @@ void TWindowTest::buttonStatesShowAtAGlance()
     UseSmallScene(window);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto look = [](QWidget* button) { return button->grab().toImage(); };
+    // As the window shows the button, over the panel beneath it.
+    const auto look = [&form](QWidget* button)
+    { return form.grab(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())).toImage(); };
 
     QImage startPressed;
     QImage stopEnabled;
@@ -2368,6 +2370,10 @@ void TWindowTest::buttonStatesShowAtAGlance()
     const QImage stopDisabled = look(form.SpeedButton2);
     QVERIFY(!startPressed.isNull() && !stopEnabled.isNull());
 
+    // Idle buttons have the desktop's button face, painted over the panel.
+    const QRgb buttonFace = QApplication::palette().color(QPalette::Button).rgb();
+    QCOMPARE(FaceColour(startIdle), buttonFace);
+    QCOMPARE(FaceColour(stopDisabled), buttonFace);
     // Pressed Start: a face far from the idle one, its caption still clear.
     const int faceDistance = ColourDistance(FaceColour(startPressed), FaceColour(startIdle));
     QVERIFY2(faceDistance >= 200, qPrintable(QString::number(faceDistance)));
