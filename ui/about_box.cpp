@@ -18,7 +18,7 @@ constexpr int IconSize = 64;
 
 const QString LicenceNotice = QStringLiteral(
     "Licensed under the Apache License, Version 2.0 (the \"License\"); you may not use this "
-    "program except in compliance with the License. You may obtain a copy of the License at "
+    "program except in compliance with the License. You may obtain a copy of the License at<br>"
     "<a href=\"https://www.apache.org/licenses/LICENSE-2.0\">"
     "https://www.apache.org/licenses/LICENSE-2.0</a>.<br><br>"
     "Unless required by applicable law or agreed to in writing, software distributed under "

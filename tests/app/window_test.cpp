@@ -2099,6 +2099,7 @@ void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
     int64_t counts[3][2] = {}; // cycles and collisions at the start, tick A and tick C
     double firstRate = 0;
     double firstRateFloor = 0;
+    double lastRateFloor = 0;
     int menusShown = 0;
     QObject context;
     When(
@@ -2121,8 +2122,10 @@ void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
                 [&]
                 {
                     ++menusShown;
-                    QTest::qWait(600);
+                    QTest::qWait(300);
                     form.Timer1Timer();
+                    // Held on after the tick: no part of it counts as running.
+                    QTest::qWait(600);
                     QApplication::activePopupWidget()->close();
                 });
             QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
@@ -2132,10 +2135,12 @@ void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
             const int32_t held = state.CycleCount;
             When(
                 &context, [&state, held] { return state.CycleCount >= held + 200; },
-                [&]
+                [&, held]
                 {
                     // Tick C, after the hold.
                     form.Timer1Timer();
+                    lastRateFloor = static_cast<double>(state.CycleCount - held) /
+                                    (static_cast<double>(sinceMenu.nsecsElapsed()) / 1e9);
                     counts[2][0] = state.CycleCount;
                     counts[2][1] = state.CollisionCount;
                     QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
@@ -2156,6 +2161,10 @@ void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
     };
     QCOMPARE(form.Statistics->MeanCollisionsPerCycle(), (perCycle(1) + perCycle(2)) / 2);
     QVERIFY(perCycle(2) > 0);
+    // Tick C's cycles over the time since the hold ended at most.
+    const double lastRate = form.Statistics->Samples().back().CyclesPerSecond;
+    QVERIFY2(lastRate >= lastRateFloor,
+             qPrintable(QStringLiteral("%1 < %2").arg(lastRate).arg(lastRateFloor)));
 }
 
 void TWindowTest::statisticsLinesBreakAndTitleNamesTheScene()
