@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Orlith Simulator: the desktop program. Creates the one simulation state and
 // the main window, then runs the event loop until the window asks to end.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Runs of the engine as the programs make them: the scene built and drawn,
 // then cycles with the field redrawn every tenth cycle. Arguments: particle
 // kind, threads (1 or 2), and the parameters (0: the default Diameter 0.01

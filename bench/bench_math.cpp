@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The correctly rounded sine, cosine and arctangent (sim/cr_math.h) beside
 // the C library's, on the arguments the engine passes: headings uniform in
 // [0, 2pi) and ratios dx/dy of coordinate differences in the 10 x 10 world.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // What recording costs a run: the headless tool's loop (cycles, a redraw
 // every tenth cycle) at the full 50000 points of the proton scene, plain,
 // with the density map sampled at every redraw (--density), and with a video

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The field redraw at full capacity: 49500 granules and 500 flux points of the
 // positron scene, drawn with the real sprites. "moved" shifts every point to
 // another pixel between redraws (an erase and a draw per point, as after ten

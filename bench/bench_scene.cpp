@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Scene setup at full capacity for each particle kind.
 
 #include "sim/scene.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Cycles per second of the default positron run (20000 granules, 500 flux
 // points) in the window, against the same run headless: with no host at all,
 // and with the field renderer drawing every tenth cycle as the headless tool

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+#
 """Compares the time per cycle of Simulation.run() in the Python module with
 orlith-sim's, for the same scene, seed and number of cycles.
 

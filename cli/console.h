@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
-// Where orlith-sim reports: its standard output and standard error, or, for a
-// run inside a test, streams of the test's own. Errors and notes are one line
-// each on the error stream, after the program's name.
+// Where orlith-sim (or orlith-ensemble) reports: its standard output and
+// standard error, or, for a run inside a test, streams of the test's own.
+// Errors and notes are one line each on the error stream, after the
+// program's name.
 
 #include <cerrno>
 #include <cstdio>
@@ -17,10 +21,11 @@ struct TConsole
 {
     std::FILE* Out = stdout;
     std::FILE* Err = stderr;
+    const char* Program = "orlith-sim";
 
     void ReportError(const std::string& message) const
     {
-        std::fprintf(Err, "orlith-sim: %s\n", message.c_str());
+        std::fprintf(Err, "%s: %s\n", Program, message.c_str());
     }
 
     // Prints `text` on Out and flushes it. False, with the system's text

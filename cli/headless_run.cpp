@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/headless_run.h"
 
 #include "cli/batch_run.h"
@@ -7,6 +10,7 @@
 #include "cli/headless_host.h"
 #include "cli/headless_simulation.h"
 #include "cli/interrupt.h"
+#include "cli/parameter_corrections.h"
 #include "cli/progress.h"
 #include "cli/run_outputs.h"
 #include "cli/run_parameters.h"
@@ -86,9 +90,26 @@ bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOut
     return true;
 }
 
+// Where the text of `field` came from, for the message about its correction:
+// "--free", "--free (from --settings)" or "--free (default)".
+std::string TextOrigin(const TOptions& options, TParameterField field)
+{
+    const std::string option = "--" + std::string(ParameterFieldName(field));
+    const std::optional<std::string>& given = field == TParameterField::Free   ? options.Free
+                                              : field == TParameterField::Flux ? options.Flux
+                                              : field == TParameterField::Diameter
+                                                  ? options.Diameter
+                                                  : options.Step;
+    if (given)
+        return option;
+    return option + (options.FromSettings ? " (from --settings)" : " (default)");
+}
+
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
-// bad.
+// bad. Each parameter text that the scene setup replaced is reported, as the
+// window's tooltip explains it, also with --quiet: the run is not the one the
+// text asked for.
 std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
                                                     const TConsole& console)
 {
@@ -110,7 +131,12 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         return nullptr;
     }
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
-    return std::make_unique<THeadlessSimulation>(*parameters, seed);
+    auto simulation = std::make_unique<THeadlessSimulation>(*parameters, seed);
+    TCorrectionNotes notes;
+    for (const TParameterCorrection& correction :
+         ParameterCorrections(notes, *parameters, simulation->Texts()))
+        console.ReportError(TextOrigin(options, correction.Field) + ": " + correction.Note);
+    return simulation;
 }
 
 } // namespace
@@ -127,12 +153,12 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // one of them.
     const std::atomic<bool>& interrupted = InstallInterruptHandler();
     TRunOutputs outputs(console);
-    if (const std::optional<int> failure = outputs.Open(options))
+    if (const std::optional<int> failure = outputs.Open(options, interrupted))
         return *failure;
 
     SimulationState& state = simulation.State();
     // A loaded run goes on counting from where it was saved.
-    const int64_t earlierCycles = state.CycleCount;
+    const int64_t earlierCycles = simulation.Cycles();
 
     std::optional<TOutputFileSink> videoSink;
     TFieldRecording recording;
@@ -141,10 +167,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return outputs.Abandon(recordingError, ExitOutputFailure);
 
     TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
-    // CycleCount wraps after 2^31 - 1; the line only shows the difference.
     THeadlessHost host(
         simulation.Renderer(),
-        [&] { progress.Update(int64_t{state.CycleCount} - earlierCycles, state.CollisionCount); },
+        [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
         [&] { recording.AfterRedraw(state, simulation.Field()); });
 
     const TEngineOptions engine{options.Threads};
@@ -159,14 +184,16 @@ int RunHeadless(const TOptions& options, const TConsole& console)
                  [&](int64_t cyclesDone, double seconds)
                  { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
     progress.Finish();
+    simulation.CountCycles(result.CyclesDone);
     if (series)
         series->Finish(result.CyclesDone, state.CollisionCount, result.Seconds);
 
     // The state as the cycles left it, before the redraw below, which a run
     // that went on without the save would not have made.
     if (outputs.SavedState() != nullptr)
-        outputs.SavedState()->Write(
-            EncodeRunState(state, simulation.Field(), simulation.SceneTexts(), simulation.Seed()));
+        outputs.SavedState()->Write(EncodeRunState(state, simulation.Field(),
+                                                   simulation.SceneTexts(), simulation.Seed(),
+                                                   simulation.Cycles()));
     bool written = true;
     std::string videoError;
     if (!recording.FinishVideo(videoError) && !outputs.Video()->Failed())
@@ -205,9 +232,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
         return ExitOutputFailure;
     if (interrupted.load())
     {
-        if (!options.Quiet)
-            console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
-                                std::to_string(options.Cycles) + " cycles");
+        // A warning, not a summary: --quiet keeps it.
+        console.ReportError("interrupted after " + std::to_string(result.CyclesDone) + " of " +
+                            std::to_string(options.Cycles) + " cycles");
         return ExitSignalBase + InterruptSignal();
     }
     return ExitOk;

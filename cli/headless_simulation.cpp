@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/headless_simulation.h"
 
 #include "render/pictures/pictures.h"
@@ -21,7 +24,8 @@ THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint6
 THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved)
     : StateRecord(std::move(saved.State)), FieldPicture(std::move(saved.Field)),
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
-      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(saved.Seed)
+      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(saved.Seed),
+      CyclesBeforeRun(saved.Cycles), CycleCountBeforeRun(StateRecord->CycleCount)
 {
     SetParameterTexts(FieldTexts, saved.Texts);
     FieldTexts.SetText(TParameterField::Total, IntToText(StateRecord->TotalCount));

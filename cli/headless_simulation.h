@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The simulation of one run with everything the window would hold for it: the
@@ -7,6 +10,7 @@
 #include "cli/run_parameters.h"
 #include "render/field_renderer.h"
 #include "render/raster.h"
+#include "sim/cycle_count.h"
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/state_file.h"
@@ -42,6 +46,20 @@ class THeadlessSimulation
     TParameterTexts SceneTexts() const;
     // The seed the random source started from.
     uint64_t Seed() const { return RandomSeed; }
+    // The cycles since the scene setup, also those before a saved state, in
+    // 64 bits: CycleCount wraps to 0 after 2^31 - 1. While a run goes on, its
+    // cycles so far are read from CycleCount, which is exact for its first
+    // 2^31 - 1 cycles.
+    int64_t Cycles() const
+    {
+        return CyclesBeforeRun + CyclesBetween(CycleCountBeforeRun, StateRecord->CycleCount);
+    }
+    // Counts the `cycles` that a run has done, once it has ended.
+    void CountCycles(int64_t cycles)
+    {
+        CyclesBeforeRun += cycles;
+        CycleCountBeforeRun = StateRecord->CycleCount;
+    }
 
   private:
     // About 9 MB with its two pools: on the heap, zero-filled.
@@ -52,6 +70,8 @@ class THeadlessSimulation
     TFieldRenderer FieldRenderer;
     PlainParameterFields FieldTexts{'.'};
     uint64_t RandomSeed;
+    int64_t CyclesBeforeRun = 0;
+    int32_t CycleCountBeforeRun = 0;
 };
 
 } // namespace orlith

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // Ctrl-C (SIGINT), SIGTERM (as sent by kill, timeout and batch schedulers) and

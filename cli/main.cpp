@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // orlith-sim: the Orlith simulation without a window, for batch runs.
 
 #include "cli/headless_run.h"

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/options.h"
 
 #include "cli/exit_status.h"
+#include "cli/file_name_check.h"
 #include "cli/number_text.h"
 #include "cli/run_parameters.h"
 #include "render/density_map.h"
@@ -83,8 +87,7 @@ const CLI::Validator NotAnOption = Checked(
     });
 
 const CLI::Validator FileNameCheck =
-    Checked([](const std::string& value)
-            { return value.empty() ? std::string("the file name is empty") : std::string(); });
+    Checked([](const std::string& value) { return FileNameProblem(value).value_or(""); });
 
 const CLI::Validator PictureCheck = Checked(
     [](const std::string& value)
@@ -129,7 +132,9 @@ constexpr const char* Description =
 constexpr const char* Footer =
     R"(Parameter texts are read as the window's fields read them, with '.' as the
 decimal separator, and normalised as the window normalises them: a text that
-is no number, or a value out of range, is replaced. The values used are
+is no number, or a value out of range, is replaced. Each text replaced is
+reported on standard error, also with --quiet, with the reason the window's
+tooltip gives: "--free: 50 is below the minimum 1000". The values used are
 reported. Diameter and Step from the settings file may also have ',' as the
 decimal separator, as the window writes them under such a locale.
 
@@ -137,14 +142,16 @@ With --settings, an option given on the command line overrides the value from
 the settings file. The file is read, never written.
 
 Outputs are created before the run starts, each as a temporary file beside
-it (FILE.PID.tmp) that replaces FILE only once it is complete and flushed to
-the disk: a failure or an interruption never leaves a file cut short, and an
-earlier file stays as it was until then. Devices and pipes (/dev/stdout,
-/dev/null, FIFOs) are written directly. Ctrl-C, SIGTERM and SIGHUP stop the
-run at the next cycle boundary and still write every output for the cycles
-done; a second one ends the program at once, removing the temporary files and
-leaving every earlier file as it was. A time series that cannot be written
-stops the run at once.
+it (FILE.orlith-PID.tmp) that replaces FILE only once it is complete and
+flushed to the disk: a failure or an interruption never leaves a file cut
+short, and an earlier file stays as it was until then. Temporary files that a
+killed run left behind are removed by the next run that writes the same
+output, which says so. Devices and pipes (/dev/stdout, /dev/null, FIFOs) are
+written directly. A file name may not be empty or start with '-' (give such a
+file as ./-name). Ctrl-C, SIGTERM and SIGHUP stop the run at the next cycle
+boundary and still write every output for the cycles done; a second one ends
+the program at once, removing the temporary files and leaving every earlier
+file as it was. A time series that cannot be written stops the run at once.
 
 --load-state continues a run saved by --save-state (or by the window) exactly
 where it stopped: --cycles then counts the cycles to add, and the report gives
@@ -200,6 +207,28 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target,
             help)
         ->check(NotAnOption)
         ->check(check);
+}
+
+// The entry of FileOptions named `name`; a name missing there does not compile.
+consteval const TFileOption& FileOption(std::string_view name)
+{
+    for (const TFileOption& option : FileOptions)
+        if (name == option.Name)
+            return option;
+    throw "not an option of FileOptions";
+}
+
+// An option that names a file: its value goes through the check of file names
+// before `checks`, the option's own.
+template <typename... TChecks>
+CLI::Option* AddFile(CLI::App& app, TOptions& options, const TFileOption& file,
+                     const std::string& help, const TChecks&... checks)
+{
+    CLI::Option* option = app.add_option(file.Name, options.*file.Field, help)
+                              ->type_name("FILE")
+                              ->check(FileNameCheck);
+    (option->check(checks), ...);
+    return option;
 }
 
 // An option that sets the text of a parameter field as it is given.
@@ -263,27 +292,19 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         "--settings", options.FromSettings,
         "Take the four texts and the particle from the desktop program's settings file "
         "<documents>/Tandrel/Orlith/orlith.txt; options given as well win"));
-    app.add_option("--dump", options.DumpFile,
-                   "Write the final state as CSV: header pool,index,x,y,heading,contact, one line "
-                   "per point in use, free granules (pool free) then flux points (pool flux), "
-                   "numbers with 17 significant digits")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(FileNameCheck);
-    app.add_option("--shot", options.ShotFile,
-                   "Write the field picture after the run (after one final redraw): .bmp as a "
-                   "24-bit BMP, .png as a PNG")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(PictureCheck);
-    app.add_option("--csv", options.CsvFile,
-                   "Write a time series as CSV, one row every --every cycles and one for the last "
-                   "cycle done: cycle,collisions,interval_collisions,seconds,cycles_per_second,"
-                   "collisions_per_cycle (seconds since the run began; cycles per second and "
-                   "collisions per cycle over the interval)")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(FileNameCheck);
+    AddFile(app, options, FileOption("--dump"),
+            "Write the final state as CSV: header pool,index,x,y,heading,contact, one line per "
+            "point in use, free granules (pool free) then flux points (pool flux), numbers with "
+            "17 significant digits");
+    AddFile(app, options, FileOption("--shot"),
+            "Write the field picture after the run (after one final redraw): .bmp as a 24-bit "
+            "BMP, .png as a PNG",
+            PictureCheck);
+    AddFile(app, options, FileOption("--csv"),
+            "Write a time series as CSV, one row every --every cycles and one for the last cycle "
+            "done: cycle,collisions,interval_collisions,seconds,cycles_per_second,"
+            "collisions_per_cycle (seconds since the run began; cycles per second and collisions "
+            "per cycle over the interval)");
     AddNumber(app, "--every", options.Every, WholeNumberCheck(1, LargestCount, "of cycles "),
               "Cycles between two rows of --csv (default 100)")
         ->type_name("K");
@@ -292,50 +313,42 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
               "Threads that run the cycles (default: what the engine finds best; 1 runs on one "
               "core); results are the same for any number")
         ->type_name("N");
-    app.add_option("--load-state", options.LoadStateFile,
-                   "Continue the run saved in FILE instead of building a scene; --cycles "
-                   "counts the cycles to add")
-        ->type_name("FILE");
-    app.add_option("--save-state", options.SaveStateFile,
-                   "Write the whole state after the run (also after Ctrl-C), for --load-state; "
-                   "written to a temporary file renamed when complete")
-        ->type_name("FILE");
-    app.add_option("--video", options.VideoFile,
-                   "Record the field picture as a video, 1000 x 1000 at 30 frames per second: "
-                   ".mp4 as H.264, .webm as VP9, both yuv420p; the first frame is the scene as "
-                   "set up, then one every --frame-every cycles")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(VideoCheck);
+    AddFile(app, options, FileOption("--load-state"),
+            "Continue the run saved in FILE instead of building a scene; --cycles counts the "
+            "cycles to add");
+    AddFile(app, options, FileOption("--save-state"),
+            "Write the whole state after the run (also after Ctrl-C), for --load-state; written "
+            "to a temporary file renamed when complete");
+    AddFile(app, options, FileOption("--video"),
+            "Record the field picture as a video, 1000 x 1000 at 30 frames per second: .mp4 as "
+            "H.264, .webm as VP9, both yuv420p; the first frame is the scene as set up, then one "
+            "every --frame-every cycles",
+            VideoCheck);
     AddNumber(app, "--frame-every", options.FrameEvery, FrameEveryCheck,
               "Cycles between two frames of --video, a multiple of 10 (default 10, every redraw "
               "of the field)")
         ->type_name("K");
-    app.add_option("--density", options.DensityFile,
-                   "Write a PNG map of how often each place held a free granule, sampled every "
-                   "tenth cycle: viridis on a logarithmic scale, the bodies outlined in white, a "
-                   "colour bar with its counts")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(DensityPictureCheck);
+    AddFile(app, options, FileOption("--density"),
+            "Write a PNG map of how often each place held a free granule, sampled every tenth "
+            "cycle: viridis on a logarithmic scale, the bodies outlined in white, a colour bar "
+            "with its counts",
+            DensityPictureCheck);
     AddNumber(app, "--density-size", options.DensitySize,
               WholeNumberCheck(TDensityMap::MinimumSize, TDensityMap::MaximumSize, ""),
               "Cells along each side of the density map, 100 to 4000 (default 500)")
         ->type_name("N");
-    app.add_option("--density-csv", options.DensityCsvFile,
-                   "Write the density counts as CSV: one line per row of the map from the top of "
-                   "the world, its counts from the left, comma-separated")
-        ->type_name("FILE")
-        ->check(NotAnOption)
-        ->check(FileNameCheck);
+    AddFile(app, options, FileOption("--density-csv"),
+            "Write the density counts as CSV: one line per row of the map from the top of the "
+            "world, its counts from the left, comma-separated");
     app.add_flag("--json", options.Json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
                  "collisions, seconds, cycles_per_second, threads, and with --video "
                  "video_frames, with --density or --density-csv density_samples");
     app.add_flag("--quiet", options.Quiet,
-                 "Print no progress line and no summary (errors and --json still print); the "
-                 "progress line is shown only when standard error is a terminal");
+                 "Print no progress line and no summary (errors, the warning that a signal "
+                 "cut the run short, and --json still print); the progress line is shown only "
+                 "when standard error is a terminal");
 
     try
     {

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The command line of orlith-sim. The option names, their defaults and the
@@ -5,6 +8,7 @@
 
 #include "cli/picture_format.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -52,6 +56,26 @@ struct TOptions
     bool Json = false;
     bool Quiet = false;
 };
+
+// The options that name a file, each with its field of TOptions. Every one
+// of them goes through the one check of file names (cli/file_name_check.h)
+// before any check of its own; the fuzz target holds the parsed options to
+// the same table.
+struct TFileOption
+{
+    const char* Name;
+    std::optional<std::filesystem::path> TOptions::*Field;
+};
+inline constexpr std::array<TFileOption, 8> FileOptions{{
+    {"--dump", &TOptions::DumpFile},
+    {"--shot", &TOptions::ShotFile},
+    {"--csv", &TOptions::CsvFile},
+    {"--load-state", &TOptions::LoadStateFile},
+    {"--save-state", &TOptions::SaveStateFile},
+    {"--video", &TOptions::VideoFile},
+    {"--density", &TOptions::DensityFile},
+    {"--density-csv", &TOptions::DensityCsvFile},
+}};
 
 // The outcome of reading the command line: either the options of a run, or
 // the status to exit with once help, the version or an error has been printed.

@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/run_outputs.h"
 
 #include "cli/exit_status.h"
+#include "cli/interrupt.h"
 
+#include <cerrno>
 #include <string>
 
 namespace orlith
 {
 
-std::optional<int> TRunOutputs::Open(const TOptions& options)
+std::optional<int> TRunOutputs::Open(const TOptions& options, const std::atomic<bool>& stop)
 {
     const std::array<const std::optional<std::filesystem::path>*, 7> paths{
         &options.DumpFile,    &options.ShotFile,       &options.CsvFile,      &options.VideoFile,
@@ -24,9 +29,16 @@ std::optional<int> TRunOutputs::Open(const TOptions& options)
                 return Fail(std::string(Slots[j].Option) + " and " + Slots[i].Option +
                                 " name the same file",
                             ExitBadInput);
-        Slots[i].File = TOutputFile::Open(**paths[i], error);
+        Slots[i].File = TOutputFile::Open(**paths[i], error, [&stop] { return !stop.load(); });
+        if (!Slots[i].File && errno == ENXIO && stop.load())
+            return Fail("interrupted while waiting for a reader of " + paths[i]->value().string() +
+                            "; nothing was run and no output written",
+                        ExitSignalBase + InterruptSignal());
         if (!Slots[i].File)
             return Fail(error, ExitOutputFailure);
+        for (const std::filesystem::path& leftover : Slots[i].File->RemovedLeftovers())
+            Console.ReportError("removed " + leftover.string() +
+                                ", a temporary file left behind by a process that has ended");
     }
     return std::nullopt;
 }

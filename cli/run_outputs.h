@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The output files of a run: --dump, --shot, --csv, --video, --density,
@@ -12,6 +15,7 @@
 #include "store/output_file.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -24,10 +28,13 @@ class TRunOutputs
     // Failures are reported on `console`.
     explicit TRunOutputs(const TConsole& console) : Console(console) {}
 
-    // Opens the outputs that `options` asks for. On failure reports one line
-    // and returns the exit status: 1 when a file cannot be opened,
-    // 2 when two options name the same file. Nothing is changed then.
-    std::optional<int> Open(const TOptions& options);
+    // Opens the outputs that `options` asks for, and says which temporary
+    // files of killed runs it removed. An output to a FIFO waits for its
+    // reader until `stop` is set. On failure reports one line and returns the
+    // exit status: 1 when a file cannot be opened, 2 when two options name
+    // the same file, 128 + the signal's number when `stop` was set while a
+    // FIFO waited. Nothing is changed then.
+    std::optional<int> Open(const TOptions& options, const std::atomic<bool>& stop);
 
     // The files asked for; nullptr for an output that was not.
     TOutputFile* Dump() { return File(DumpSlot); }

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 # Flags shared by every target of the project.
 #
 # Results must be reproducible bit for bit across machines and -march settings:

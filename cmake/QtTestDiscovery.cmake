@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 # orlith_discover_qtests(<target> [ENVIRONMENT <list>] [TIMEOUT <seconds>])
 #
 # Makes every test function of a Qt Test executable a ctest test of its own,

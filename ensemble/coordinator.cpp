@@ -1,16 +1,20 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/coordinator.h"
 
 #include "ensemble/run_log.h"
 #include "ensemble/summary_table.h"
 #include "sim/particles.h"
+#include "store/output_file.h"
 #include "store/replace_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 namespace orlith
 {
@@ -36,36 +40,48 @@ TEnsembleCoordinator::TEnsembleCoordinator(const TEnsembleOptions& options,
 
 std::optional<int> TEnsembleCoordinator::Prepare()
 {
-    if (Options.SummaryFile)
+    // By the file each names, as orlith-sim compares its outputs: "runs" and
+    // "./runs", a link and its file, two hard links.
+    if (Options.SummaryFile && NameOneOutputFile(Options.OutFile, *Options.SummaryFile))
     {
-        std::error_code ignored;
-        if (std::filesystem::weakly_canonical(*Options.SummaryFile, ignored) ==
-            std::filesystem::weakly_canonical(Options.OutFile, ignored))
-        {
-            ReportEnsembleError("--out and --summary name the same file");
-            return 2;
-        }
+        ReportEnsembleError("--out and --summary name the same file");
+        return 2;
     }
     std::string error;
+    int status = 0;
     std::vector<std::string> notes;
-    std::optional<TRunLog> log = TRunLog::Open(Options.OutFile, error, notes);
+    std::optional<TRunLog> log = TRunLog::Open(Options.OutFile, error, status, notes);
     for (const std::string& note : notes)
         ReportEnsembleError(note);
     if (!log)
     {
         ReportEnsembleError(error);
-        return 1;
+        return status;
     }
-    std::set<TRunKey> done;
     for (const TRunRecord& record : log->Records())
-        done.insert(record.Key);
-    for (std::size_t i = 0; i < Grid.Runs.size(); ++i)
-        if (!done.contains(Grid.Runs[i].Key))
-            PendingRuns.push_back(i);
+        if (const std::optional<uint64_t> index = Grid.IndexOf(record.Key))
+            DoneRuns.push_back(*index);
+    std::sort(DoneRuns.begin(), DoneRuns.end());
+    DoneRuns.erase(std::unique(DoneRuns.begin(), DoneRuns.end()), DoneRuns.end());
+    Pending = Grid.RunCount() - DoneRuns.size();
     Log.emplace(std::move(*log));
 
     Progress.emplace(stderr, !Options.Quiet && StandardErrorIsTerminal(),
-                     static_cast<int64_t>(PendingRuns.size()), "run", 2);
+                     static_cast<int64_t>(Pending), "run", 2);
+    return std::nullopt;
+}
+
+std::optional<uint64_t> TEnsembleCoordinator::NextRun()
+{
+    for (; Next < Grid.RunCount(); ++Next)
+    {
+        if (NextDone < DoneRuns.size() && DoneRuns[NextDone] == Next)
+        {
+            ++NextDone;
+            continue;
+        }
+        return Next++;
+    }
     return std::nullopt;
 }
 
@@ -74,7 +90,7 @@ void TEnsembleCoordinator::ShowProgress()
     Progress->Update(Done, FailedRuns > 0 ? std::to_string(FailedRuns) + " failed" : "");
 }
 
-void TEnsembleCoordinator::Succeeded(std::size_t, const std::string& line)
+void TEnsembleCoordinator::Succeeded(uint64_t, const std::string& line)
 {
     ++Done;
     std::string error;
@@ -87,12 +103,12 @@ void TEnsembleCoordinator::Succeeded(std::size_t, const std::string& line)
     ShowProgress();
 }
 
-void TEnsembleCoordinator::Failed(std::size_t index, const std::string& reason)
+void TEnsembleCoordinator::Failed(uint64_t index, const std::string& reason)
 {
     ++Done;
     ++FailedRuns;
     Progress->Finish();
-    ReportEnsembleError("run " + DescribeRun(Grid.Runs[index]) + " failed: " + reason);
+    ReportEnsembleError("run " + DescribeRun(Grid.Run(index)) + " failed: " + reason);
     ShowProgress();
 }
 
@@ -124,8 +140,8 @@ int TEnsembleCoordinator::Finish()
         }
     }
     if (FailedRuns > 0)
-        ReportEnsembleError(std::to_string(FailedRuns) + " of " +
-                            std::to_string(PendingRuns.size()) + " runs failed");
+        ReportEnsembleError(std::to_string(FailedRuns) + " of " + std::to_string(Pending) +
+                            " runs failed");
     return written && FailedRuns == 0 ? 0 : 1;
 }
 

@@ -1,12 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/ensemble_options.h"
 
+#include "cli/console.h"
+#include "cli/file_name_check.h"
 #include "cli/number_text.h"
+#include "cli/parameter_corrections.h"
 #include "cli/run_parameters.h"
 #include "sim/particles.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 namespace orlith
@@ -14,8 +21,7 @@ namespace orlith
 namespace
 {
 
-// Far more runs than any machine makes; the bound keeps a mistyped range from
-// filling the memory.
+// Far more runs than any machine makes: the bound catches a mistyped range.
 constexpr uint64_t MaximumSeeds = 10'000'000;
 constexpr int MaximumJobs = 1024;
 
@@ -44,56 +50,40 @@ std::string OneLine(std::string text)
 constexpr const char* Description =
     "Runs a grid of Orlith configurations (particles x parameter texts), each with every seed, "
     "and summarises the collisions per cycle of each configuration. Each run is exactly the run "
-    "that orlith-sim --particle P --seed S ... --cycles N makes. Under mpirun (or srun) rank 0 "
-    "hands out the runs and writes the outputs while the other ranks compute; without it the "
-    "runs go to --jobs local workers.";
+    "that orlith-sim --particle P --seed S ... --cycles N makes. Under mpirun (or srun "
+    "--mpi=pmix) rank 0 hands out the runs and writes the outputs while the other ranks "
+    "compute; without it the runs go to --jobs local workers.";
 
 constexpr const char* Footer =
     R"(Lists are separated by commas. Parameter texts are read and normalised as
 orlith-sim reads them; configurations whose texts normalise to the same values
-are one configuration.
+are one configuration. Each text replaced is reported on standard error, also
+with --quiet, with the reason orlith-sim gives, and so are the texts that made
+one configuration.
 
 --out holds one JSON line per run: the keys of orlith-sim --json and
 collisions_per_cycle. Runs already in it (same particle, free, flux,
 diameter_text, step_text, cycles and seed) are skipped, so an ensemble that
-was stopped is finished by running the same command again.
+was stopped is finished by running the same command again; a run's line that
+the stop cut short is removed. A file that is no run log is refused and left
+as it is. The file is locked while the ensemble runs: a second orlith-ensemble
+on it is refused.
 
 --summary is rewritten from the lines of --out after the runs: one row per
 configuration of the grid with the number of runs and the mean, the sample
 standard deviation and the 95 % confidence interval (Student's t) of the
 collisions per cycle.
 
-Exit status: 0 every run done, 1 a run failed or an output file could not be
-read or written, 2 bad input (nothing was run).)";
+Under Slurm, srun --mpi=pmix starts the tasks as one MPI world (Open MPI
+speaks PMIx; srun --mpi=pmi2 fails). Tasks that MPI does not join, such as
+those of srun --mpi=none, are refused with status 2 before anything is run:
+each of them would make the whole ensemble.
+
+Exit status: 0 every run done, 1 a run failed, an output file could not be
+read or written or --out is in use by another ensemble, 2 bad input, an --out
+that is no run log or tasks outside one MPI world (nothing was run).)";
 
 } // namespace
-
-std::optional<std::vector<uint64_t>> ParseSeedList(const std::string& text, uint64_t limit)
-{
-    std::vector<std::pair<uint64_t, uint64_t>> ranges;
-    uint64_t count = 0;
-    for (const std::string& item : SplitList(text))
-    {
-        const std::size_t dash = item.find('-');
-        const auto first = ParseUnsignedDecimal(item.substr(0, dash));
-        const auto last =
-            dash == std::string::npos ? first : ParseUnsignedDecimal(item.substr(dash + 1));
-        if (!first || !last || *last < *first || *last - *first >= limit - count)
-            return std::nullopt;
-        count += *last - *first + 1;
-        ranges.emplace_back(*first, *last);
-    }
-    std::vector<uint64_t> seeds;
-    seeds.reserve(count);
-    for (const auto& [first, last] : ranges)
-        for (uint64_t seed = first;; ++seed)
-        {
-            seeds.push_back(seed);
-            if (seed == last)
-                break;
-        }
-    return seeds;
-}
 
 TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv, std::ostream& out,
                                               std::ostream& err)
@@ -139,7 +129,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
         ->check(checked(
             [](const std::string& value)
             {
-                return ParseSeedList(value, MaximumSeeds)
+                return TSeedList::Parse(value, MaximumSeeds)
                            ? std::string()
                            : "'" + value +
                                  "' is not a list of whole numbers and ranges A-B "
@@ -161,11 +151,15 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                                    : "'" + value + "' is not a whole number of cycles from 1 to " +
                                          std::to_string(std::numeric_limits<int64_t>::max());
             }));
+    const auto fileName =
+        checked([](const std::string& value) { return FileNameProblem(value).value_or(""); });
     app.add_option("--out", outFile, "JSON lines of the runs; runs already in it are skipped")
         ->type_name("FILE")
-        ->required();
+        ->required()
+        ->check(fileName);
     app.add_option("--summary", summaryFile, "CSV summary of each configuration")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(fileName);
     app.add_option("--jobs", jobs,
                    "Local workers when not started by mpirun or srun (default: the cores)")
         ->type_name("K")
@@ -202,11 +196,14 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     TEnsembleOptions options;
     for (const std::string& name : SplitList(particles))
         options.Particles.push_back(*ParticleKindOfText(name));
-    options.Seeds = *ParseSeedList(seeds, MaximumSeeds);
+    options.Seeds = *TSeedList::Parse(seeds, MaximumSeeds);
     options.Free = SplitList(free);
     options.Flux = SplitList(flux);
     options.Diameter = SplitList(diameter);
     options.Step = SplitList(step);
+    for (const TParameterField field : ParameterTextFields)
+        if (app.get_option("--" + std::string(ParameterFieldName(field)))->count() == 0)
+            options.DefaultTexts.insert(field);
     if (!cycles.empty())
         options.Cycles = *ParseNonNegativeDecimal(cycles);
     options.OutFile = outFile;
@@ -217,6 +214,21 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                        : static_cast<int>(*ParseNonNegativeDecimal(jobs));
     options.Quiet = quiet;
     return {options, 0};
+}
+
+TEnsembleCommandLine ReadEnsembleCommandLine(int argc, const char* const* argv, bool prints)
+{
+    // Collected first, so that a write error reaches the exit status.
+    std::ostringstream out;
+    std::ostringstream err;
+    TEnsembleCommandLine commandLine = ParseEnsembleCommandLine(argc, argv, out, err);
+    if (!prints)
+        return commandLine;
+    const TConsole console{stdout, stderr, "orlith-ensemble"};
+    std::fputs(err.str().c_str(), console.Err);
+    if (!commandLine.Run && !out.str().empty() && !console.Print(out.str()))
+        commandLine.ExitStatus = 1;
+    return commandLine;
 }
 
 } // namespace orlith

@@ -1,13 +1,20 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The command line of orlith-ensemble: the grid of configurations (particles
 // times the parameter texts), the seeds that each configuration runs with,
 // the cycles of every run and the output files.
 
+#include "ensemble/seed_list.h"
+#include "sim/scene.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,12 +24,15 @@ namespace orlith
 struct TEnsembleOptions
 {
     std::vector<uint8_t> Particles;
-    std::vector<uint64_t> Seeds;
+    TSeedList Seeds;
     // Parameter texts, read as orlith-sim reads them; the defaults are its own.
     std::vector<std::string> Free;
     std::vector<std::string> Flux;
     std::vector<std::string> Diameter;
     std::vector<std::string> Step;
+    // The parameter fields whose option was not given: their list holds the
+    // default text.
+    std::set<TParameterField> DefaultTexts;
     int64_t Cycles = 1000;
     std::filesystem::path OutFile;
     std::optional<std::filesystem::path> SummaryFile;
@@ -43,8 +53,10 @@ struct TEnsembleCommandLine
 TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv, std::ostream& out,
                                               std::ostream& err);
 
-// The seeds of a list such as "1-32,40,50-52", in the order given; nothing
-// for a text that is no such list, or one of more than `limit` seeds.
-std::optional<std::vector<uint64_t>> ParseSeedList(const std::string& text, uint64_t limit);
+// The same on the program's standard output and error, where `prints` (rank
+// 0 under MPI; the other ranks print nothing). Help or version text that
+// cannot be written (a full disk, a closed pipe) is reported with the
+// system's text and asks for status 1.
+TEnsembleCommandLine ReadEnsembleCommandLine(int argc, const char* const* argv, bool prints);
 
 } // namespace orlith

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/local_runner.h"
 
 #include "ensemble/run_record.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -14,38 +16,38 @@ namespace orlith
 
 void RunLocally(TEnsembleCoordinator& coordinator, const TEnsembleGrid& grid, int jobs)
 {
-    const std::vector<std::size_t>& pending = coordinator.Pending();
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> broken{false};
-    std::mutex reporting;
+    // The coordinator is used by one worker at a time.
+    std::mutex coordinating;
     const auto work = [&]
     {
-        for (;;)
+        std::optional<uint64_t> index;
         {
-            const std::size_t slot = next++;
-            if (slot >= pending.size() || broken.load())
-                return;
-            const std::size_t index = pending[slot];
+            const std::lock_guard lock(coordinating);
+            index = coordinator.Broken() ? std::nullopt : coordinator.NextRun();
+        }
+        while (index)
+        {
             std::string line;
             std::string failure;
             try
             {
-                line = RunEnsembleMember(grid.Runs[index]);
+                line = RunEnsembleMember(grid.Run(*index));
             }
             catch (const std::exception& error)
             {
                 failure = error.what();
             }
-            const std::lock_guard lock(reporting);
+            const std::lock_guard lock(coordinating);
             if (failure.empty())
-                coordinator.Succeeded(index, line);
+                coordinator.Succeeded(*index, line);
             else
-                coordinator.Failed(index, failure);
-            broken = coordinator.Broken();
+                coordinator.Failed(*index, failure);
+            index = coordinator.Broken() ? std::nullopt : coordinator.NextRun();
         }
     };
-    const auto workers = static_cast<std::size_t>(std::clamp<int64_t>(
-        jobs, 1, static_cast<int64_t>(std::max<std::size_t>(pending.size(), 1))));
+    const auto workers = static_cast<std::size_t>(
+        std::clamp<uint64_t>(static_cast<uint64_t>(std::max(jobs, 1)), 1,
+                             std::max<uint64_t>(coordinator.PendingCount(), 1)));
     std::vector<std::jthread> threads;
     for (std::size_t i = 1; i < workers; ++i)
         threads.emplace_back(work);

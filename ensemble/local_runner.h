@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The runs of an ensemble on local worker threads, each with a simulation of
@@ -8,8 +11,8 @@
 namespace orlith
 {
 
-// Makes the coordinator's pending runs with `jobs` workers and reports each
-// outcome to it.
+// Makes the coordinator's pending runs with `jobs` workers, each taking the
+// next one as it becomes free, and reports each outcome to it.
 void RunLocally(TEnsembleCoordinator& coordinator, const TEnsembleGrid& grid, int jobs);
 
 } // namespace orlith

@@ -1,17 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/mpi_runner.h"
 
 #include "ensemble/coordinator.h"
+#include "ensemble/launched_tasks.h"
 #include "ensemble/local_runner.h"
 #include "ensemble/run_record.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <mpi.h>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace orlith
 {
@@ -59,8 +61,6 @@ void SendRun(int worker, int64_t index)
 // with NoRun, once to each worker.
 void Coordinate(TEnsembleCoordinator& coordinator, int workers)
 {
-    const std::vector<std::size_t>& pending = coordinator.Pending();
-    std::size_t next = 0;
     int active = workers;
     while (active > 0)
     {
@@ -74,14 +74,16 @@ void Coordinate(TEnsembleCoordinator& coordinator, int workers)
         const TOutcome outcome = DecodeOutcome(message);
         if (outcome.Index != NoRun)
         {
-            const auto index = static_cast<std::size_t>(outcome.Index);
+            const auto index = static_cast<uint64_t>(outcome.Index);
             if (outcome.Succeeded)
                 coordinator.Succeeded(index, outcome.Text);
             else
                 coordinator.Failed(index, outcome.Text);
         }
-        if (next < pending.size() && !coordinator.Broken())
-            SendRun(status.MPI_SOURCE, static_cast<int64_t>(pending[next++]));
+        const std::optional<uint64_t> next =
+            coordinator.Broken() ? std::nullopt : coordinator.NextRun();
+        if (next)
+            SendRun(status.MPI_SOURCE, static_cast<int64_t>(*next));
         else
         {
             SendRun(status.MPI_SOURCE, NoRun);
@@ -105,7 +107,7 @@ void Work(const TEnsembleGrid& grid)
         try
         {
             request = EncodeOutcome(index, true,
-                                    RunEnsembleMember(grid.Runs[static_cast<std::size_t>(index)]));
+                                    RunEnsembleMember(grid.Run(static_cast<uint64_t>(index))));
         }
         catch (const std::exception& error)
         {
@@ -123,14 +125,18 @@ int RunRanks(int argc, char** argv)
 
     // Every rank reads the command line and builds the same grid, so that
     // only the index of a run has to travel; rank 0 alone prints.
-    std::ostringstream discarded;
-    std::ostream& out = rank == Coordinator ? std::cout : discarded;
-    std::ostream& err = rank == Coordinator ? std::cerr : discarded;
-    const TEnsembleCommandLine commandLine = ParseEnsembleCommandLine(argc, argv, out, err);
+    const TEnsembleCommandLine commandLine =
+        ReadEnsembleCommandLine(argc, argv, rank == Coordinator);
     if (!commandLine.Run)
         return commandLine.ExitStatus;
+    // Every task finds the same, so all of them end here alike.
+    if (RefuseTaskOutsideTheWorld(size))
+        return 2;
     const TEnsembleOptions& options = *commandLine.Run;
     const TEnsembleGrid grid = MakeEnsembleGrid(options);
+    if (rank == Coordinator)
+        for (const std::string& note : grid.Notes)
+            ReportEnsembleError(note);
 
     TEnsembleCoordinator coordinator(options, grid);
     int failure = 0;

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/run_log.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -69,37 +73,59 @@ std::vector<TRunRecord> ParseRunLog(std::string_view text, const std::filesystem
 }
 
 std::optional<TRunLog> TRunLog::Open(const std::filesystem::path& path, std::string& error,
-                                     std::vector<std::string>& notes)
+                                     int& status, std::vector<std::string>& notes)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    std::string text;
-    struct stat status
+    const auto fail = [&](const std::string& what, int exitStatus)
     {
-    };
-    bool ok = fd >= 0 && ::fstat(fd, &status) == 0;
-    if (ok && !S_ISREG(status.st_mode))
-    {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        ok = false;
-    }
-    ok = ok && ReadAll(fd, text);
-    // What follows the last end of line is a line whose write was cut short.
-    const std::size_t complete = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
-    if (ok && complete < text.size())
-    {
-        ok = ::ftruncate(fd, static_cast<off_t>(complete)) == 0;
-        if (ok)
-            notes.push_back(path.string() + ": removed an unfinished last line");
-        text.resize(complete);
-    }
-    if (!ok)
-    {
-        error = path.string() + ": " + std::strerror(errno);
+        error = path.string() + ": " + what;
+        status = exitStatus;
         if (fd >= 0)
             ::close(fd);
         return std::nullopt;
+    };
+    struct stat file
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &file) != 0)
+        return fail(std::strerror(errno), 1);
+    if (!S_ISREG(file.st_mode))
+        return fail(std::strerror(S_ISDIR(file.st_mode) ? EISDIR : EINVAL), 1);
+    // Before anything is read: a second ensemble on the same file would take
+    // the line that this one is writing for a cut one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail(errno == EWOULDBLOCK
+                        ? "another orlith-ensemble is writing this file; wait until it ends, or "
+                          "give another --out"
+                        : std::strerror(errno),
+                    1);
+    std::string text;
+    if (!ReadAll(fd, text))
+        return fail(std::strerror(errno), 1);
+
+    // What follows the last end of line is a line whose write was cut short,
+    // if it is a run's.
+    const std::size_t complete = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    const std::string_view cut = std::string_view(text).substr(complete);
+    if (!cut.empty() && !IsCutRunRecord(cut))
+        return fail("not a run log of orlith-ensemble: its last line has no end of line and is no "
+                    "run's line; nothing was changed",
+                    2);
+    text.resize(complete);
+    std::vector<std::string> foreign;
+    std::vector<TRunRecord> found = ParseRunLog(text, path, foreign);
+    if (found.empty() && !foreign.empty())
+        return fail("not a run log of orlith-ensemble: none of its lines is a run; nothing was "
+                    "changed",
+                    2);
+    if (!cut.empty())
+    {
+        if (::ftruncate(fd, static_cast<off_t>(complete)) != 0)
+            return fail(std::strerror(errno), 1);
+        notes.push_back(path.string() + ": removed an unfinished last line");
     }
-    return TRunLog(path, fd, ParseRunLog(text, path, notes));
+    notes.insert(notes.end(), foreign.begin(), foreign.end());
+    return TRunLog(path, fd, std::move(found));
 }
 
 TRunLog::TRunLog(std::filesystem::path path, int fd, std::vector<TRunRecord> found)

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The output file of an ensemble: one JSON line per run, appended as each run
 // ends, so that whatever was done survives a stop at any moment, and read
-// back to skip the runs that are already in it.
+// back to skip the runs that are already in it. It is held locked while it is
+// open, so that no second ensemble reads, cuts or appends to it meanwhile.
 
 #include "ensemble/run_record.h"
 
@@ -22,12 +26,16 @@ std::vector<TRunRecord> ParseRunLog(std::string_view text, const std::filesystem
 class TRunLog
 {
   public:
-    // Opens `path` for appending, creating it if needed, and reads the runs in
-    // it. A last line without its end of line (a write cut short when the
-    // program was stopped) is removed. On failure returns nothing and sets
-    // `error` to "<path>: <system's error text>".
+    // Opens `path` for appending, creating it if needed, locks it and reads
+    // the runs in it. A last line without its end of line that is a run's
+    // line cut short (by a stop while it was written) is removed. On failure
+    // returns nothing, sets `error` to "<path>: <what is wrong>" and `status`
+    // to the exit status, leaving the file as it was: 1 when the file cannot
+    // be opened, read or cut, or another process holds it (a second
+    // ensemble); 2 when it is not a run log: it has lines and none of them is
+    // a run, or its last line has no end of line and is not a run's line.
     static std::optional<TRunLog> Open(const std::filesystem::path& path, std::string& error,
-                                       std::vector<std::string>& notes);
+                                       int& status, std::vector<std::string>& notes);
 
     TRunLog(TRunLog&& other) noexcept;
     TRunLog& operator=(TRunLog&&) = delete;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/run_record.h"
 
 #include "cli/batch_run.h"
@@ -6,6 +9,7 @@
 #include "cli/number_text.h"
 #include "cli/summary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -67,6 +71,22 @@ std::string RunEnsembleMember(const TEnsembleRun& run)
         "collisions_per_cycle",
         ShortestText(static_cast<double>(report.Collisions) / static_cast<double>(report.Cycles)));
     return FormatJson(members);
+}
+
+bool IsCutRunRecord(std::string_view text)
+{
+    // {"particle": as FormatJson writes the first member of every report.
+    const std::string start = "{\"" + JsonMembers(TRunReport{}).front().first + "\":";
+    if (text.empty() || !(text.starts_with(start) || start.starts_with(text)))
+        return false;
+    // Numbers, the normalised texts, the keys, and JSON's punctuation.
+    return std::all_of(text.begin(), text.end(),
+                       [](char c)
+                       {
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                  (c >= 'A' && c <= 'Z') ||
+                                  std::string_view("{}\":,._+-").find(c) != std::string_view::npos;
+                       });
 }
 
 std::optional<TRunRecord> ParseRunRecord(std::string_view line)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // One run of an ensemble as a JSON line of the output file: the keys of
@@ -25,5 +28,11 @@ std::string RunEnsembleMember(const TEnsembleRun& run);
 
 // The record of a line; nothing when the line is not such an object.
 std::optional<TRunRecord> ParseRunRecord(std::string_view line);
+
+// True when `text` can be the start of a line that RunEnsembleMember writes,
+// cut short (by a stop or a full disk while it was written): the object's
+// opening and first key, or the beginning of them, and after them only
+// characters that such a line holds.
+bool IsCutRunRecord(std::string_view text);
 
 } // namespace orlith

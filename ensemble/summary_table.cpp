@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ensemble/summary_table.h"
 
 #include "cli/number_text.h"
@@ -6,7 +9,6 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 
 namespace orlith
 {
@@ -25,20 +27,18 @@ std::string FormatSummaryTable(const TEnsembleGrid& grid, const std::vector<TRun
     // The runs of the grid; a run found twice in the file counts once. The
     // values are summed in the order of their keys, not of the file, so that
     // the summary does not depend on the order in which the runs ended.
-    std::set<TRunKey> wanted;
-    for (const TEnsembleRun& run : grid.Runs)
-        wanted.insert(run.Key);
     std::map<TRunKey, double> found;
     for (const TRunRecord& record : records)
-        if (wanted.contains(record.Key))
+        if (grid.IndexOf(record.Key))
             found.emplace(record.Key, record.CollisionsPerCycle);
     std::map<TConfigurationKey, std::vector<double>> samples;
     for (const auto& [key, value] : found)
         samples[key.Configuration].push_back(value);
 
     std::string table = "particle,free,flux,diameter,step,runs,mean,sd,ci95_low,ci95_high\n";
-    for (const TConfigurationKey& configuration : grid.Configurations)
+    for (const TEnsembleConfiguration& each : grid.Configurations)
     {
+        const TConfigurationKey& configuration = each.Key;
         const TSampleStatistics statistics = SampleStatistics(samples[configuration]);
         table += std::string(ParticleName(configuration.Particle)) + ',' +
                  std::to_string(configuration.Free) + ',' + std::to_string(configuration.Flux) +

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+#
 """Notebook-style example of the Python module orlith: run the proton, look at
 the headings of the granules and at the field, run on and look again.
 

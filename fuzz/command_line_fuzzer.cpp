@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The command line of orlith-sim. Input: the arguments, separated by NUL bytes.
 //
 // Properties: the parser always decides (a run, or an exit status of 0 after
 // help or version text, or 2 after exactly one error line); the options of a
-// run are sound: cycles from 0, --every from 1, a particle 1 to 4, file names
-// that are not empty and not option names, a picture format that matches the
-// --shot file's extension; and the same arguments give the same outcome.
+// run are sound: cycles from 0, --every from 1, a particle 1 to 4, the file of
+// every option of FileOptions neither empty nor starting with '-', a picture
+// format that matches the --shot file's extension; and the same arguments give
+// the same outcome.
 
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
@@ -47,7 +51,7 @@ TOutcome Parse(const std::vector<std::string>& arguments)
 
 bool IsSoundFileName(const std::optional<std::filesystem::path>& file)
 {
-    return !file || (!file->empty() && !file->native().starts_with("--"));
+    return !file || (!file->empty() && !file->native().starts_with("-"));
 }
 
 std::string LowerExtension(const std::filesystem::path& file)
@@ -64,9 +68,8 @@ void CheckRun(const TOptions& options)
     ORLITH_FUZZ_CHECK(options.Every >= 1);
     ORLITH_FUZZ_CHECK(!options.ParticleKind ||
                       (*options.ParticleKind >= 1 && *options.ParticleKind <= 4));
-    ORLITH_FUZZ_CHECK(IsSoundFileName(options.DumpFile));
-    ORLITH_FUZZ_CHECK(IsSoundFileName(options.ShotFile));
-    ORLITH_FUZZ_CHECK(IsSoundFileName(options.CsvFile));
+    for (const orlith::TFileOption& file : orlith::FileOptions)
+        ORLITH_FUZZ_CHECK(IsSoundFileName(options.*file.Field));
     if (options.ShotFile)
     {
         const std::string extension = LowerExtension(*options.ShotFile);

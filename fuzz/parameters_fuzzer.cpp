@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The normalisation of the four parameter texts. Input: one byte choosing the
 // decimal separator ('.' when even, ',' when odd), then the Diameter, Step,
 // Flux and Free texts, separated by newlines.

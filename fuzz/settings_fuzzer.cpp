@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The settings file reader. Input: one byte choosing the file's encoding
 // (UTF-8 when even, ISO-8859-1 when odd), then the file's bytes.
 //

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The saved-state reader: any bytes are either refused with a reason, or give
-// a state within the pools' limits that encodes back to a file which decodes
-// to the same bytes again.
+// a state within the pools' limits, with a count of cycles that CycleCount
+// ends, that encodes back (in the current format version, whatever the
+// input's) to a file which decodes to the same bytes again.
 //
 // Each input is read twice: as it is, and with the header's content size and
 // CRC-32 made to fit its bytes, so that mutations also reach the checks of
@@ -54,12 +58,16 @@ void CheckReading(std::string_view bytes)
     ORLITH_FUZZ_CHECK(run->Field.Width() == state.FieldWidth &&
                       run->Field.Height() == state.FieldHeight);
 
-    const std::string encoded = EncodeRunState(state, run->Field, run->Texts, run->Seed);
+    ORLITH_FUZZ_CHECK(run->Cycles >= state.CycleCount);
+
+    const std::string encoded =
+        EncodeRunState(state, run->Field, run->Texts, run->Seed, run->Cycles);
     std::string again;
     const auto reread = DecodeRunState(encoded, again);
     ORLITH_FUZZ_CHECK(reread.has_value());
-    ORLITH_FUZZ_CHECK(EncodeRunState(*reread->State, reread->Field, reread->Texts, reread->Seed) ==
-                      encoded);
+    ORLITH_FUZZ_CHECK(reread->Cycles == run->Cycles);
+    ORLITH_FUZZ_CHECK(EncodeRunState(*reread->State, reread->Field, reread->Texts, reread->Seed,
+                                     reread->Cycles) == encoded);
 }
 
 } // namespace

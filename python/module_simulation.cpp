@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "python/module_simulation.h"
 
 #include <atomic>
@@ -19,7 +22,8 @@ TModuleSimulation::TModuleSimulation(TSavedRun&& saved)
 
 bool TModuleSimulation::SaveState(const std::filesystem::path& path, std::string& error) const
 {
-    return WriteRunStateFile(path, State(), Field(), Simulation.SceneTexts(), Seed(), error);
+    return WriteRunStateFile(path, State(), Field(), Simulation.SceneTexts(), Seed(), Cycles(),
+                             error);
 }
 
 int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
@@ -29,9 +33,14 @@ int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
     // cycle half done. The caller's thread stays free to look for Ctrl-C,
     // which Python delivers only on its main thread.
     std::atomic<bool> stop{false};
-    std::future<int64_t> run =
-        std::async(std::launch::async, [this, cycles, &stop, options]
-                   { return RunCycles(State(), Host, cycles, stop, options); });
+    std::future<int64_t> run = std::async(std::launch::async,
+                                          [this, cycles, &stop, options]
+                                          {
+                                              const int64_t done =
+                                                  RunCycles(State(), Host, cycles, stop, options);
+                                              Simulation.CountCycles(done);
+                                              return done;
+                                          });
     try
     {
         while (run.wait_for(PollInterval) != std::future_status::ready)

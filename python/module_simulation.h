@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // One simulation as the Python module drives it: the scene that orlith-sim
@@ -49,6 +52,9 @@ class TModuleSimulation
     const TRaster& Field() const { return Simulation.Field(); }
     const PlainParameterFields& Texts() const { return Simulation.Texts(); }
     uint64_t Seed() const { return Simulation.Seed(); }
+    // The cycles since the scene setup, in 64 bits, also past the wrap of
+    // CycleCount and those before a saved state.
+    int64_t Cycles() const { return Simulation.Cycles(); }
 
     // Writes the state as it stands, field picture included, in the state
     // file format of orlith-sim --save-state. On failure `error` says why and

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The Python module orlith: the simulation engine of orlith-sim, driven from
 // Python, with the points and the field picture as read-only NumPy arrays
 // over the engine's own memory.
 
+#include "cli/parameter_corrections.h"
 #include "cli/picture_format.h"
 #include "python/arguments.h"
 #include "python/module_simulation.h"
@@ -10,8 +14,8 @@
 #include "sim/particles.h"
 #include "sim/scene.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -82,6 +86,28 @@ struct TPoolView
     const char* Name() const { return Flux ? "flux" : "free"; }
 };
 
+// The category of the warnings about replaced parameter texts,
+// orlith.CorrectionWarning; made with the module and kept as long as the
+// interpreter runs.
+PyObject* CorrectionWarning = nullptr;
+
+// Warns, once for each text that the scene setup replaced, with the reason
+// the window's tooltip gives: "free: \"25k\" is not a whole number; 20000 is
+// used". Raises what the warning filters make of a warning (an error under
+// "error").
+void WarnOfCorrections(const TParameterTexts& typed, const ParameterFields& corrected)
+{
+    TCorrectionNotes notes;
+    for (const TParameterCorrection& correction : ParameterCorrections(notes, typed, corrected))
+    {
+        const std::string message =
+            std::string(ParameterFieldName(correction.Field)) + ": " + correction.Note;
+        // Level 1 is the caller's own line, the one that made the Simulation.
+        if (PyErr_WarnEx(CorrectionWarning, message.c_str(), 1) != 0)
+            throw py::error_already_set();
+    }
+}
+
 std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle free,
                                                  py::handle flux, py::handle diameter,
                                                  py::handle step, py::handle seed)
@@ -93,8 +119,11 @@ std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle
     const uint64_t seedValue = SeedArgument(seed);
 
     auto simulation = std::make_unique<TPythonSimulation>();
-    py::gil_scoped_release released;
-    simulation->Core = std::make_unique<TModuleSimulation>(parameters, seedValue);
+    {
+        py::gil_scoped_release released;
+        simulation->Core = std::make_unique<TModuleSimulation>(parameters, seedValue);
+    }
+    WarnOfCorrections(parameters, simulation->Core->Texts());
     return simulation;
 }
 
@@ -180,18 +209,22 @@ void SaveState(TPythonSimulation& simulation, py::handle path)
 std::unique_ptr<TPythonSimulation> LoadState(py::handle path)
 {
     const std::filesystem::path file = PathArgument("path", path);
-    // A file that cannot be opened is the OSError Python's own open() gives;
-    // one that is no state file, or a damaged one, is a ValueError.
-    if (!std::ifstream(file, std::ios::binary).is_open())
-    {
-        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
-        throw py::error_already_set();
-    }
     std::string error;
     std::optional<TSavedRun> saved;
+    int readError = 0;
     {
         py::gil_scoped_release released;
         saved = ReadRunStateFile(file, error);
+        readError = errno;
+    }
+    // A file that cannot be read is the OSError that Python's own open()
+    // gives (FileNotFoundError, IsADirectoryError, PermissionError); one that
+    // is no state file, or a damaged one, is a ValueError.
+    if (!saved && readError != 0)
+    {
+        errno = readError;
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, file.c_str());
+        throw py::error_already_set();
     }
     if (!saved)
         throw py::value_error(error);
@@ -210,7 +243,7 @@ std::string Repr(const TPythonSimulation& simulation)
            " diameter=" + core.Texts().Text(TParameterField::Diameter) +
            " step=" + core.Texts().Text(TParameterField::Step) +
            " seed=" + std::to_string(core.Seed()) +
-           " cycle_count=" + std::to_string(state.CycleCount) +
+           " cycle_count=" + std::to_string(core.Cycles()) +
            " collisions=" + std::to_string(state.CollisionCount) + ">";
 }
 
@@ -239,7 +272,9 @@ particle: "positron", "electron", "meson" or "proton", or 1 to 4.
 free, flux, diameter, step: the texts of the four fields (str, or an int or
     float written as Python writes it), read and corrected as the desktop
     program corrects its fields; the values used are the properties free_count,
-    flux_count, diameter and step (and diameter_text, step_text).
+    flux_count, diameter and step (and diameter_text, step_text). Each text
+    that is replaced gives an orlith.CorrectionWarning with the reason:
+    free: "25k" is not a whole number; 20000 is used.
 seed: 0 to 2**64 - 1, or None for one from the clock; the property seed tells
     which.
 
@@ -284,6 +319,15 @@ PYBIND11_MODULE(orlith, m)
     using namespace orlith::python;
 
     m.doc() = ModuleDoc;
+
+    CorrectionWarning = PyErr_NewExceptionWithDoc(
+        "orlith.CorrectionWarning",
+        "A parameter text of Simulation() was replaced, as the desktop program replaces a "
+        "field's text that is no number or out of range; the message says which and why.",
+        PyExc_UserWarning, nullptr);
+    if (CorrectionWarning == nullptr)
+        throw py::error_already_set();
+    m.add_object("CorrectionWarning", py::handle(CorrectionWarning));
 
     py::class_<TPoolView>(m, "Pool", PoolDoc)
         .def_property_readonly("name", &TPoolView::Name, "\"free\" or \"flux\".")
@@ -341,8 +385,10 @@ PYBIND11_MODULE(orlith, m)
                     "damaged, or of another format version.")
         .def("save_picture", &SavePicture, py::arg("path"),
              "Redraws the field and saves it: a 24-bit BMP for a name ending in .bmp, a PNG for "
-             ".png; the bytes orlith-sim --shot writes. Raises OSError when the file cannot be "
-             "written.")
+             ".png; the bytes orlith-sim --shot writes, through a temporary file that replaces "
+             "`path` only once complete. Raises OSError when the file cannot be written (the "
+             "earlier file is then as it was), is write-protected, or is a FIFO that nobody "
+             "reads.")
         .def_property_readonly(
             "free",
             [](py::object self) {
@@ -356,8 +402,8 @@ PYBIND11_MODULE(orlith, m)
             },
             "The flux points in use (a Pool).")
         .def_property_readonly(
-            "cycle_count", [](const TPythonSimulation& s) { return StateOf(s).CycleCount; },
-            "Cycles done since the scene was built.")
+            "cycle_count", [](const TPythonSimulation& s) { return s.Core->Cycles(); },
+            "Cycles done since the scene was built (also those before a saved state).")
         .def_property_readonly(
             "collisions", [](const TPythonSimulation& s) { return StateOf(s).CollisionCount; },
             "Collisions counted since the scene was built.")

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The Time field of the statistics: whole seconds since the start of a run,

@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "render/field_renderer.h"
 
 #include "render/projection_kernel.h"
+#include "sim/bodies.h"
+#include "sim/extended.h"
 #include "sim/particles.h"
 
 #include <algorithm>
@@ -19,22 +24,13 @@ constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 // Truncation toward zero. A value beyond the 32-bit range saturates, and one
 // that is not a number goes to the lowest value: such a point lies far off the
 // picture either way, and the conversion stays defined.
-//
-// A plain conversion of a long double switches the x87 rounding mode twice,
-// which stalls the pipeline and made the projection most of a redraw's cost.
-// Instead the value is truncated through double and then corrected: rounding
-// to double can carry a value just short of an integer onto it (194.999...
-// becomes 195), and then the result steps back by one toward zero.
-int32_t TruncToInt32(long double value)
+int32_t TruncToInt32(Extended value)
 {
-    if (!(value > -2147483649.0L && value < 2147483648.0L))
-        return value > 0 ? Int32Max : Int32Min;
-    auto truncated = static_cast<int64_t>(static_cast<double>(value));
-    if (value >= 0 && static_cast<long double>(truncated) > value)
-        --truncated;
-    else if (value < 0 && static_cast<long double>(truncated) < value)
-        ++truncated;
-    return static_cast<int32_t>(truncated);
+    constexpr Extended Below = Extended(int64_t{Int32Min} - 1);
+    constexpr Extended Above = Extended(int64_t{Int32Max} + 1);
+    if (!(value > Below && value < Above))
+        return value > Extended(0) ? Int32Max : Int32Min;
+    return static_cast<int32_t>(TruncToInt64(value));
 }
 
 // value + offset, saturating, for the small offsets of the sprite positions.
@@ -47,7 +43,7 @@ int32_t AddSaturated(int32_t value, int32_t offset)
 // circle): the lens's centre line at 100 pixels per unit, less `offset`.
 int32_t LensSpriteX(const SimulationState& state, TPoint left, int32_t offset)
 {
-    const long double centreLine = 0.8L * state.LensRadius + left.X;
+    const Extended centreLine = LensCentreLine<Extended> * state.LensRadius + left.X;
     return AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -offset);
 }
 
@@ -55,8 +51,10 @@ int32_t LensSpriteX(const SimulationState& state, TPoint left, int32_t offset)
 // the lens is symmetric about its anchor's Y.
 int32_t LensSpriteY(const SimulationState& state, TPoint left)
 {
-    const long double tipFactor = std::sqrt(1.0L - 0.8L * 0.8L);
-    const long double lowerTip = left.Y - tipFactor * state.LensRadius;
+    using std::sqrt;
+    const Extended tipFactor =
+        sqrt(Extended(1) - LensCentreLine<Extended> * LensCentreLine<Extended>);
+    const Extended lowerTip = left.Y - tipFactor * state.LensRadius;
     return AddSaturated(TruncToInt32(lowerTip * state.FieldHeight / state.WorldHeight), 3);
 }
 
@@ -68,8 +66,8 @@ TSpritePlacement LensSprite(const SimulationState& state, TPoint left, int32_t o
 // The biconcave sprite at its centre line and the lower edge of its band.
 TSpritePlacement CaveSprite(const SimulationState& state)
 {
-    const long double centreLine = 1.05L * state.CaveRadius + state.CaveLeft.X;
-    const long double lowerEdge = state.CaveLeft.Y - 0.6L * state.CaveRadius;
+    const Extended centreLine = CaveCentreLine<Extended> * state.CaveRadius + state.CaveLeft.X;
+    const Extended lowerEdge = state.CaveLeft.Y - CaveHalfBand<Extended> * state.CaveRadius;
     return {TSpriteKind::Cave,
             AddSaturated(TruncToInt32(centreLine * state.FieldWidth / state.WorldWidth), -123),
             AddSaturated(TruncToInt32(lowerEdge * state.FieldHeight / state.WorldHeight), 2)};
@@ -86,9 +84,9 @@ int32_t InPool(int32_t count)
 
 TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
 {
-    const long double width = state.FieldWidth - 1;
-    const long double height = state.FieldHeight - 1;
-    const long double depth = state.FieldDepth - 1;
+    const Extended width = state.FieldWidth - 1;
+    const Extended height = state.FieldHeight - 1;
+    const Extended depth = state.FieldDepth - 1;
     return {TruncToInt32(width * point.X / state.WorldWidth),
             TruncToInt32(height * point.Y / state.WorldHeight),
             TruncToInt32(depth * point.Z / state.WorldDepth)};
@@ -102,11 +100,11 @@ void TPoolProjection::Project(const SimulationState& state, const TGranulePool& 
     pass.Z = pool.Z.data();
     pass.Count = count;
     pass.XRatio =
-        static_cast<double>((state.FieldWidth - 1) / static_cast<long double>(state.WorldWidth));
+        static_cast<double>((state.FieldWidth - 1) / static_cast<Extended>(state.WorldWidth));
     pass.YRatio =
-        static_cast<double>((state.FieldHeight - 1) / static_cast<long double>(state.WorldHeight));
+        static_cast<double>((state.FieldHeight - 1) / static_cast<Extended>(state.WorldHeight));
     pass.ZRatio =
-        static_cast<double>((state.FieldDepth - 1) / static_cast<long double>(state.WorldDepth));
+        static_cast<double>((state.FieldDepth - 1) / static_cast<Extended>(state.WorldDepth));
     pass.PixX = PixX.data();
     pass.PixY = PixY.data();
     pass.PixZ = PixZ.data();

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "render/picture_files.h"
 
+#include "store/output_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <stb/stb_image_write.h>
 #include <stdexcept>
@@ -25,15 +29,6 @@ TSaveResult Failure(int error)
     // Some C libraries leave errno unset on a failed write; the failure is
     // still reported, as a plain input/output error.
     return {false, std::generic_category().message(error != 0 ? error : EIO)};
-}
-
-std::FILE* OpenForWriting(const std::filesystem::path& path)
-{
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
 }
 
 TSaveResult SaveEncoded(const std::vector<uint8_t>& bytes, const std::filesystem::path& path)
@@ -82,30 +77,16 @@ std::vector<uint8_t> EncodePng(std::span<const uint8_t> pixels, int32_t width, i
 
 TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes)
 {
+    // TOutputFile's messages name the path; the callers name it themselves.
+    std::string ignored;
     errno = 0;
-    std::FILE* file = OpenForWriting(path);
-    if (file == nullptr)
+    std::optional<TOutputFile> file = TOutputFile::Open(path, ignored);
+    if (!file)
         return Failure(errno);
-
-    // A write error may show only when the buffer is flushed or the file is
-    // closed, so every step is checked and the first error is kept.
-    int error = 0;
-    bool failed =
-        !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size();
-    if (failed)
-        error = errno;
-    if (std::fflush(file) != 0 && !failed)
-    {
-        failed = true;
-        error = errno;
-    }
-    if (std::fclose(file) != 0 && !failed)
-    {
-        failed = true;
-        error = errno;
-    }
-    if (failed)
-        return Failure(error);
+    file->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    errno = 0;
+    if (!file->Commit(ignored))
+        return Failure(errno);
     return {true, {}};
 }
 

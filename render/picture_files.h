@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // Writing pictures to files: the field picture as a 24-bit Windows bitmap (the
 // Shot command and the headless tool) and as PNG (the headless tool), and the
 // byte images of the application icon. Encoding is done by stb_image_write;
-// the file is written here, so that a failure is reported with the system's
-// own text.
+// the file is written through the store's TOutputFile, as every output of the
+// programs, and a failure is reported with the system's own text.
 
 #include "render/raster.h"
 
@@ -18,8 +21,8 @@ namespace orlith
 {
 
 // The outcome of writing a file. When Saved is false, Error holds the
-// system's text for the failure, for example "Permission denied"; a file that
-// failed part-way may be left incomplete.
+// system's text for the failure, for example "Permission denied", and an
+// earlier file is as it was.
 struct TSaveResult
 {
     bool Saved = false;
@@ -37,7 +40,11 @@ std::vector<uint8_t> EncodePng(const TRaster& picture);
 std::vector<uint8_t> EncodePng(std::span<const uint8_t> pixels, int32_t width, int32_t height,
                                int32_t channels);
 
-// Writes `bytes` as the whole content of the file at `path`, replacing it.
+// Writes `bytes` as the whole content of the file at `path`: through a
+// temporary file renamed over it once complete and flushed, so that a failure
+// (a full disk) leaves an earlier file whole and no file cut short. A
+// write-protected file is never replaced; a device, or a FIFO that a process
+// reads, is written directly, and a FIFO without a reader is refused at once.
 TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 TSaveResult SaveBitmap(const TRaster& picture, const std::filesystem::path& path);

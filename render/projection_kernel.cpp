@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Compiled once per Highway target (foreach_target re-includes this file).
 
 #undef HWY_TARGET_INCLUDE

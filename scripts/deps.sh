@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 # Debian packages the project needs, and a function that installs the missing
 # ones. Sourced by scripts/run, scripts/test and scripts/package.
 

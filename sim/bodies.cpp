@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "sim/bodies.h"
 
 #include "sim/particles.h"
@@ -7,7 +10,11 @@ namespace orlith
 namespace
 {
 
-using Extended = long double;
+// The layout's distances between anchors, in units of the body's radius,
+// and the proton's gap between its biconcave body and first lens.
+constexpr Extended LensSpan = ExtendedRatio(16, 10);
+constexpr Extended CaveSpan = ExtendedRatio(21, 10);
+constexpr Extended ProtonGap = ExtendedRatio(2, 10);
 
 TPoint Anchor(Extended x, double y)
 {
@@ -18,10 +25,10 @@ TPoint Anchor(Extended x, double y)
 bool InLens(Extended x, Extended y, TPoint left, TPoint right, Extended r, Extended lensRadius)
 {
     const Extended toLeft = Distance<Extended>(x, y, left.X, left.Y);
-    if (InLensRightHalf<Extended>(x, toLeft, left.X, r, lensRadius, 0.0L))
+    if (InLensRightHalf<Extended>(x, toLeft, left.X, r, lensRadius, Extended(0)))
         return true;
     const Extended toRight = Distance<Extended>(x, y, right.X, right.Y);
-    return InLensLeftHalf<Extended>(x, toRight, right.X, r, lensRadius, 0.0L);
+    return InLensLeftHalf<Extended>(x, toRight, right.X, r, lensRadius, Extended(0));
 }
 
 // Point-in-biconcave-body with test radius r: either half, the left first.
@@ -39,7 +46,7 @@ bool InCave(Extended x, Extended y, TPoint left, TPoint right, Extended r, Exten
 void LayOutBodies(SimulationState& state, uint8_t kind)
 {
     state.LensRadius = 3.0;
-    state.CaveRadius = static_cast<double>(state.LensRadius + 2.0L);
+    state.CaveRadius = static_cast<double>(state.LensRadius + Extended(2));
 
     const Extended lens = state.LensRadius;
     const Extended cave = state.CaveRadius;
@@ -48,27 +55,28 @@ void LayOutBodies(SimulationState& state, uint8_t kind)
     switch (kind)
     {
     case KindPositron:
-        state.Lens1Left = Anchor(state.CenterX - 0.8L * lens, y);
-        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
+        state.Lens1Left = Anchor(state.CenterX - LensCentreLine<Extended> * lens, y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + LensSpan * lens, state.Lens1Left.Y);
         break;
     case KindElectron:
-        state.CaveLeft = Anchor(state.CenterX - 1.05L * cave, y);
-        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
+        state.CaveLeft = Anchor(state.CenterX - CaveCentreLine<Extended> * cave, y);
+        state.CaveRight = Anchor(state.CaveLeft.X + CaveSpan * cave, state.CaveLeft.Y);
         break;
     case KindMeson:
         // Absolute X positions: the lens stands left of the body.
-        state.Lens1Left = Anchor(0.8L, y);
-        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
-        state.CaveLeft = Anchor(1.0L, y);
-        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
+        state.Lens1Left = Anchor(ExtendedRatio(8, 10), y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + LensSpan * lens, state.Lens1Left.Y);
+        state.CaveLeft = Anchor(Extended(1), y);
+        state.CaveRight = Anchor(state.CaveLeft.X + CaveSpan * cave, state.CaveLeft.Y);
         break;
     case KindProton:
-        state.CaveLeft = Anchor(state.CenterX - 1.05L * cave, y);
-        state.CaveRight = Anchor(state.CaveLeft.X + 2.1L * cave, state.CaveLeft.Y);
-        state.Lens1Left = Anchor(state.CaveLeft.X - 0.2L, y);
-        state.Lens1Right = Anchor(state.Lens1Left.X + 1.6L * lens, state.Lens1Left.Y);
-        state.Lens2Left = Anchor((1.05L * cave + state.CenterX) - 1.6L * lens + 0.2L, y);
-        state.Lens2Right = Anchor(state.Lens2Left.X + 1.6L * lens, state.Lens1Left.Y);
+        state.CaveLeft = Anchor(state.CenterX - CaveCentreLine<Extended> * cave, y);
+        state.CaveRight = Anchor(state.CaveLeft.X + CaveSpan * cave, state.CaveLeft.Y);
+        state.Lens1Left = Anchor(state.CaveLeft.X - ProtonGap, y);
+        state.Lens1Right = Anchor(state.Lens1Left.X + LensSpan * lens, state.Lens1Left.Y);
+        state.Lens2Left = Anchor(
+            (CaveCentreLine<Extended> * cave + state.CenterX) - LensSpan * lens + ProtonGap, y);
+        state.Lens2Right = Anchor(state.Lens2Left.X + LensSpan * lens, state.Lens1Left.Y);
         break;
     default:
         break;
@@ -118,7 +126,7 @@ bool InKeepOut(const SimulationState& state, double x, double y)
 
 bool InBodies(const SimulationState& state, double x, double y)
 {
-    return InGrownBodies(state, x, y, 0.0L);
+    return InGrownBodies(state, x, y, Extended(0));
 }
 
 } // namespace orlith

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The rigid bodies of the four particles: their layout for each kind, the
@@ -5,16 +8,27 @@
 // granules off the bodies.
 //
 // The shape tests are templates over the arithmetic type: the scene setup runs
-// them in long double (extended precision decides whether a grid point on a
+// them in Extended (extended precision decides whether a grid point on a
 // centre line is inside), the cycle engine in double. The collision rules use
 // the same half-shape tests for their contact zones.
 
+#include "sim/extended.h"
 #include "sim/state.h"
 
 #include <cmath>
 
 namespace orlith
 {
+
+// The proportions of the bodies in units of their radius: a lens's centre line
+// lies 0.8 from the centre of either circle, the biconcave body's 1.05, and its
+// band reaches 0.6 above and below its centres. Each is the extended constant
+// (the bits of 0.8L and so on) rounded once to Real, when the code is compiled.
+template <class Real>
+inline constexpr Real LensCentreLine = static_cast<Real>(ExtendedRatio(8, 10));
+template <class Real>
+inline constexpr Real CaveCentreLine = static_cast<Real>(ExtendedRatio(105, 100));
+template <class Real> inline constexpr Real CaveHalfBand = static_cast<Real>(ExtendedRatio(6, 10));
 
 // Euclidean distance from (px, py) to (cx, cy), as sqrt(dx*dx + dy*dy).
 template <class Real> Real Distance(Real px, Real py, Real cx, Real cy)
@@ -32,7 +46,7 @@ template <class Real>
 bool InLensRightHalf(Real x, Real distanceToA, Real aX, Real testRadius, Real lensRadius,
                      Real xMargin)
 {
-    return distanceToA < testRadius && x > aX + Real(0.8L) * lensRadius + xMargin;
+    return distanceToA < testRadius && x > aX + LensCentreLine<Real> * lensRadius + xMargin;
 }
 
 // Left half of a lens: closer than testRadius to the right centre b, and left
@@ -41,7 +55,7 @@ template <class Real>
 bool InLensLeftHalf(Real x, Real distanceToB, Real bX, Real testRadius, Real lensRadius,
                     Real xMargin)
 {
-    return distanceToB < testRadius && x < bX - Real(0.8L) * lensRadius - xMargin;
+    return distanceToB < testRadius && x < bX - LensCentreLine<Real> * lensRadius - xMargin;
 }
 
 // Left half of the biconcave body: farther than testRadius from the left
@@ -51,8 +65,8 @@ template <class Real>
 bool InCaveLeftHalf(Real x, Real y, Real distanceToL, Real lX, Real lY, Real testRadius,
                     Real caveRadius)
 {
-    return distanceToL > testRadius && lX < x && x < lX + Real(1.05L) * caveRadius &&
-           lY - Real(0.6L) * caveRadius < y && y < lY + Real(0.6L) * caveRadius;
+    return distanceToL > testRadius && lX < x && x < lX + CaveCentreLine<Real> * caveRadius &&
+           lY - CaveHalfBand<Real> * caveRadius < y && y < lY + CaveHalfBand<Real> * caveRadius;
 }
 
 // Right half of the biconcave body, the mirror image around the right centre r.
@@ -60,12 +74,12 @@ template <class Real>
 bool InCaveRightHalf(Real x, Real y, Real distanceToR, Real rX, Real rY, Real testRadius,
                      Real caveRadius)
 {
-    return distanceToR > testRadius && rX - Real(1.05L) * caveRadius < x && x < rX &&
-           rY - Real(0.6L) * caveRadius < y && y < rY + Real(0.6L) * caveRadius;
+    return distanceToR > testRadius && rX - CaveCentreLine<Real> * caveRadius < x && x < rX &&
+           rY - CaveHalfBand<Real> * caveRadius < y && y < rY + CaveHalfBand<Real> * caveRadius;
 }
 
 // Writes LensRadius, CaveRadius and the anchors of `kind`. Anchors the kind
-// does not use keep their values. Evaluated in extended precision; the sprite
+// does not use keep their values. Evaluated in Extended; the sprite
 // positions depend on the last bit of the stored anchors.
 void LayOutBodies(SimulationState& state, uint8_t kind);
 

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // Shared operations on points: the random grid coordinate and the velocity
 // from heading. The scene setup and the cycle engine both use them.
 
+#include "sim/extended.h"
 #include "sim/state.h"
 
 #include <cmath>
@@ -17,7 +21,7 @@ namespace orlith
 inline double RandomCoordinate(SimulationState& state)
 {
     const int32_t r = state.Random.Random(state.PositionSteps + 1);
-    const long double span = 10.0L - 2.0L * state.Diameter;
+    const Extended span = Extended(10) - Extended(2) * state.Diameter;
     return static_cast<double>(r * span / state.PositionSteps + state.Diameter);
 }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Compiled once per Highway target (foreach_target re-includes this file).
 // Only additions, multiplications and comparisons run here, with contraction
 // into fused multiply-adds switched off for the whole project, so every lane

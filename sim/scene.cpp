@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "sim/scene.h"
 
 #include "sim/bodies.h"
+#include "sim/extended.h"
 #include "sim/motion.h"
 #include "sim/particles.h"
 #include "sim/text.h"
@@ -68,7 +72,7 @@ int32_t NormaliseFree(std::optional<int32_t> parsed, int32_t flux)
 
 void PlaceFreeGranules(SimulationState& state)
 {
-    const long double twoPi = 2.0L * std::numbers::pi_v<long double>;
+    const Extended twoPi = Extended(2) * ExtendedPi;
     for (int32_t i = 0; i < state.FreeCount; ++i)
     {
         TGranule granule{};
@@ -95,7 +99,7 @@ void PlaceFreeGranules(SimulationState& state)
 // upwards from CenterY - 200 diameters; every point heads right.
 void LineUpFlux(SimulationState& state)
 {
-    const long double diameter = state.Diameter;
+    const Extended diameter = state.Diameter;
     for (int32_t k = 0; k < state.FluxCount; ++k)
     {
         TGranule point{};

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The one record of the simulation. Every subsystem reads and writes it

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "store/output_file.h"
 
+#include "store/leftover_temporaries.h"
 #include "store/temporary_files.h"
 
 #include <cerrno>
@@ -7,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -100,31 +105,59 @@ std::string ErrorText(const fs::path& path, int error)
     return path.string() + ": " + std::strerror(error);
 }
 
+bool IsFifo(const fs::path& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Opens a device, pipe or FIFO by the name given. A FIFO without a reader
+// fails at once with ENXIO (a blocking open could not be given up); it is
+// tried again every ReaderPollInterval while `keepWaiting` says so.
+int OpenDirect(const fs::path& path, const TOutputFile::TKeepWaiting& keepWaiting)
+{
+    for (;;)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            // Writes wait again, as for any file: a full pipe for its reader.
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+                return fd;
+            const int code = errno;
+            ::close(fd);
+            errno = code;
+            return -1;
+        }
+        // Only a FIFO without a reader is worth waiting for.
+        const int code = errno;
+        if (code != ENXIO || !keepWaiting || !IsFifo(path) || !keepWaiting())
+        {
+            errno = code;
+            return -1;
+        }
+        std::this_thread::sleep_for(TOutputFile::ReaderPollInterval);
+    }
+}
+
 } // namespace
 
-fs::path TemporaryPathFor(const fs::path& target, long pid)
-{
-    fs::path temporary = target;
-    temporary += "." + std::to_string(pid) + ".tmp";
-    return temporary;
-}
-
-fs::path TemporaryPathFor(const fs::path& target)
-{
-    return TemporaryPathFor(target, static_cast<long>(::getpid()));
-}
-
-std::optional<TOutputFile> TOutputFile::Open(const fs::path& path, std::string& error)
+std::optional<TOutputFile> TOutputFile::Open(const fs::path& path, std::string& error,
+                                             const TKeepWaiting& keepWaiting)
 {
     int code = 0;
     const std::optional<TTarget> target = ResolveTarget(path, code);
     if (target && target->Direct)
-        return OpenInPlace(path, error);
+        return OpenWithoutTemporary(path, error, keepWaiting);
     if (target && target->Exists && !UserMayWrite(*target))
         code = EACCES;
     else if (target)
     {
         TOutputFile file(path, target->Destination, false);
+        file.Leftovers = RemoveLeftoverTemporaries(target->Destination);
         const std::string temporary = TemporaryPathFor(target->Destination).native();
         file.TemporaryName = std::make_unique<char[]>(temporary.size() + 1);
         std::memcpy(file.TemporaryName.get(), temporary.c_str(), temporary.size() + 1);
@@ -138,6 +171,7 @@ std::optional<TOutputFile> TOutputFile::Open(const fs::path& path, std::string& 
             ::open(file.TemporaryName.get(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
         {
+            HoldTemporaryFile(fd);
             // The new file takes the place of the old one: same owner where
             // the system allows it, same permission bits.
             bool ok = true;
@@ -164,6 +198,13 @@ std::optional<TOutputFile> TOutputFile::Open(const fs::path& path, std::string& 
 
 std::optional<TOutputFile> TOutputFile::OpenInPlace(const fs::path& path, std::string& error)
 {
+    return OpenWithoutTemporary(path, error, {});
+}
+
+std::optional<TOutputFile> TOutputFile::OpenWithoutTemporary(const fs::path& path,
+                                                             std::string& error,
+                                                             const TKeepWaiting& keepWaiting)
+{
     int code = 0;
     const std::optional<TTarget> target = ResolveTarget(path, code);
     if (target && !target->Direct && target->Exists && !UserMayWrite(*target))
@@ -171,8 +212,9 @@ std::optional<TOutputFile> TOutputFile::OpenInPlace(const fs::path& path, std::s
     else if (target)
     {
         // A device or pipe is opened by the name given, a descriptor's name
-        // included; a regular file is emptied first.
-        const int fd = target->Direct ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC)
+        // included, a FIFO once it has a reader; a regular file is emptied
+        // first.
+        const int fd = target->Direct ? OpenDirect(path, keepWaiting)
                                       : ::open(target->Destination.c_str(),
                                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         std::FILE* stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
@@ -199,7 +241,8 @@ TOutputFile::TOutputFile(fs::path given, fs::path destination, bool direct)
 TOutputFile::TOutputFile(TOutputFile&& other) noexcept
     : GivenPath(std::move(other.GivenPath)), Destination(std::move(other.Destination)),
       Direct(other.Direct), TemporaryName(std::move(other.TemporaryName)),
-      Stream(std::exchange(other.Stream, nullptr)), FirstError(other.FirstError)
+      Stream(std::exchange(other.Stream, nullptr)), FirstError(other.FirstError),
+      Leftovers(std::move(other.Leftovers))
 {
 }
 
@@ -214,6 +257,7 @@ TOutputFile& TOutputFile::operator=(TOutputFile&& other) noexcept
         TemporaryName = std::move(other.TemporaryName);
         Stream = std::exchange(other.Stream, nullptr);
         FirstError = other.FirstError;
+        Leftovers = std::move(other.Leftovers);
     }
     return *this;
 }
@@ -223,20 +267,24 @@ TOutputFile::~TOutputFile()
     Discard();
 }
 
-bool TOutputFile::HasTarget(const fs::path& path) const
+bool NameOneOutputFile(const fs::path& a, const fs::path& b)
 {
     int ignored = 0;
-    const std::optional<TTarget> other = ResolveTarget(path, ignored);
-    if (Direct || !other || other->Direct)
+    const std::optional<TTarget> first = ResolveTarget(a, ignored);
+    const std::optional<TTarget> second = ResolveTarget(b, ignored);
+    if (!first || !second || first->Direct || second->Direct)
         return false;
-    if (other->Destination == Destination)
+    if (first->Destination == second->Destination)
         return true;
     // Another name (a hard link) of the same file.
-    struct stat mine
-    {
-    };
-    return other->Exists && ::stat(Destination.c_str(), &mine) == 0 &&
-           mine.st_dev == other->Status.st_dev && mine.st_ino == other->Status.st_ino;
+    return first->Exists && second->Exists && first->Status.st_dev == second->Status.st_dev &&
+           first->Status.st_ino == second->Status.st_ino;
+}
+
+bool TOutputFile::HasTarget(const fs::path& path) const
+{
+    // The destination is this output's file, links already followed.
+    return !Direct && NameOneOutputFile(Destination, path);
 }
 
 void TOutputFile::Fail()

@@ -1,16 +1,22 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // A file that the programs write: a run's dump, picture and time series, the
 // settings file, and any later output. Its contract:
 //
 // - A regular file (or a new one) is written to a temporary file in the same
-//   folder and renamed over its name only in Commit, once every byte was
-//   written and flushed to the disk. Until then, and whenever anything fails
-//   or the output is discarded, an earlier file stays byte for byte as it was
-//   and the temporary file is removed, also when the program is ended at once
-//   by a signal (see temporary_files.h).
+//   folder (temporary_names.h) and renamed over its name only in Commit, once
+//   every byte was written and flushed to the disk. Until then, and whenever
+//   anything fails or the output is discarded, an earlier file stays byte for
+//   byte as it was and the temporary file is removed, also when the program
+//   is ended at once by a signal (see temporary_files.h). What a process
+//   ended by SIGKILL leaves behind, the next Open of the same file removes
+//   (leftover_temporaries.h).
 // - A device, a pipe or a FIFO, and a name for an open descriptor such as
-//   /dev/stdout, is written directly: it has nothing to replace.
+//   /dev/stdout, is written directly: it has nothing to replace. A FIFO that
+//   no process reads yet is waited for only as long as the caller says.
 // - A symbolic link is followed: the file it leads to is written, whether or
 //   not that exists yet, and the link stays.
 // - A file that the user may not write (no write permission bit for them, or
@@ -21,38 +27,51 @@
 // Use: Open, Write (and Flush to let a reader follow), then Commit. Dropping
 // the object without Commit discards the output.
 
+#include "store/temporary_names.h"
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orlith
 {
 
-// The temporary file through which `target` (the file a link leads to, if it
-// is one) is written: in the same folder, so that the rename stays on one file
-// system, and named after the target and the id of process `pid`.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, long pid);
-// The same for this process.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+// True when writing `a` and writing `b` would write one file: after
+// following links, the same name in the same folder (also for a file that
+// does not exist yet), or for existing files the same device and inode (a hard
+// link). Never for a device, pipe or FIFO, which several outputs may share,
+// nor for a path whose folder does not exist.
+bool NameOneOutputFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 class TOutputFile
 {
   public:
+    // While a FIFO has no reader, Open asks this every ReaderPollInterval and
+    // waits on as long as it returns true. Without it, Open gives up at once.
+    using TKeepWaiting = std::function<bool()>;
+    static constexpr std::chrono::milliseconds ReaderPollInterval{10};
+
     // Opens `path` as described above. Fails, before anything is created,
     // when its folder does not exist, it is a folder, or it may not be
-    // written; or when the temporary file cannot be created. On failure
-    // returns nothing, sets `error` to "<path>: <system's error text>" and
-    // leaves the error number in errno.
-    static std::optional<TOutputFile> Open(const std::filesystem::path& path, std::string& error);
+    // written; when the temporary file cannot be created; or with ENXIO when
+    // it is a FIFO without a reader and `keepWaiting` does not wait (on) for
+    // one. On failure returns nothing, sets `error` to "<path>: <system's
+    // error text>" and leaves the error number in errno.
+    static std::optional<TOutputFile> Open(const std::filesystem::path& path, std::string& error,
+                                           const TKeepWaiting& keepWaiting = {});
 
     // Opens `path` to be written in place, emptied first (created if it does
     // not exist), for a file whose folder takes no new files. Loses the old
     // contents if writing then fails: use only when Open cannot work. Refuses
-    // a file the user may not write, as Open does.
+    // a file the user may not write, as Open does, and a FIFO without a
+    // reader.
     static std::optional<TOutputFile> OpenInPlace(const std::filesystem::path& path,
                                                   std::string& error);
 
@@ -65,10 +84,14 @@ class TOutputFile
 
     // The path as given to Open, for messages.
     const std::filesystem::path& Path() const { return GivenPath; }
+    // The temporary files of killed processes that Open removed, for the
+    // program to say so.
+    const std::vector<std::filesystem::path>& RemovedLeftovers() const { return Leftovers; }
     // True for a device, pipe or FIFO, written without a temporary file.
     bool WritesDirectly() const { return Direct; }
-    // True when opening `path` would write the same file as this output.
-    // Never for outputs written directly: /dev/null may take several.
+    // True when opening `path` would write the same file as this output (see
+    // NameOneOutputFile). Never for outputs written directly: /dev/null may
+    // take several.
     bool HasTarget(const std::filesystem::path& path) const;
 
     // True when SeekTo can work: the output goes to a file, not to a device,
@@ -97,6 +120,10 @@ class TOutputFile
 
   private:
     TOutputFile(std::filesystem::path given, std::filesystem::path destination, bool direct);
+    // OpenInPlace, which Open also is for a device, pipe or FIFO.
+    static std::optional<TOutputFile> OpenWithoutTemporary(const std::filesystem::path& path,
+                                                           std::string& error,
+                                                           const TKeepWaiting& keepWaiting);
     void Fail();
     void CloseStream();
     void RemoveTemporary();
@@ -109,6 +136,7 @@ class TOutputFile
     std::unique_ptr<char[]> TemporaryName;
     std::FILE* Stream = nullptr;
     int FirstError = 0;
+    std::vector<std::filesystem::path> Leftovers;
 };
 
 } // namespace orlith

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "store/state_file.h"
 
 #include "sim/bodies.h"
+#include "sim/cycle_count.h"
 #include "sim/text.h"
 #include "store/replace_file.h"
 
@@ -256,8 +260,9 @@ std::string Inconsistent(const std::string& what)
     return "inconsistent content: " + what;
 }
 
-// Reads the content after the header into `run`; a reason when it fails.
-std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
+// Reads the content after the header, of format `version`, into `run`; a
+// reason when it fails.
+std::optional<std::string> ReadContent(std::string_view content, uint32_t version, TSavedRun& run)
 {
     SimulationState& state = *run.State;
     TReader reader(content);
@@ -298,8 +303,12 @@ std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
         if (!reader.Get(anchor->X) || !reader.Get(anchor->Y))
             return truncated;
     if (!reader.Get(state.CycleCount) || !reader.Get(state.LastCycleCount) ||
-        !reader.Get(state.CollisionCount) || !reader.Get(state.FluxShown) ||
-        !reader.Get(state.Random.State) || !reader.Get(state.Random.Increment))
+        !reader.Get(state.CollisionCount) || !reader.Get(state.FluxShown))
+        return truncated;
+    run.Cycles = state.CycleCount;
+    if (version >= 2 && !reader.Get(run.Cycles))
+        return truncated;
+    if (!reader.Get(state.Random.State) || !reader.Get(state.Random.Increment))
         return truncated;
     if (!GetPool(reader, state.GranulePool, state.FreeCount) ||
         !GetPool(reader, state.FluxPool, state.FluxCount))
@@ -322,6 +331,9 @@ std::optional<std::string> ReadContent(std::string_view content, TSavedRun& run)
 
     if (auto problem = CheckScene(state, run.Texts))
         return Inconsistent(*problem);
+    if (run.Cycles < 0 || run.Cycles % CycleCountWrap != state.CycleCount)
+        return Inconsistent(std::to_string(run.Cycles) + " cycles, which CycleCount " +
+                            std::to_string(state.CycleCount) + " does not match");
     ChooseParticle(state, state.ParticleKind);
     return std::nullopt;
 }
@@ -342,7 +354,7 @@ TParameterTexts ParameterTextsOf(const SimulationState& state)
 }
 
 std::string EncodeRunState(const SimulationState& state, const TRaster& field,
-                           const TParameterTexts& texts, uint64_t seed)
+                           const TParameterTexts& texts, uint64_t seed, int64_t cycles)
 {
     TWriter content;
     content.Put(static_cast<uint32_t>(PoolCapacity));
@@ -370,6 +382,7 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
     content.Put(state.LastCycleCount);
     content.Put(state.CollisionCount);
     content.Put(state.FluxShown);
+    content.Put(cycles);
     content.Put(state.Random.State);
     content.Put(state.Random.Increment);
     PutPool(content, state.GranulePool, state.FreeCount);
@@ -422,10 +435,10 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
         error = "damaged: its byte-order mark is unknown";
         return std::nullopt;
     }
-    if (version != StateFormatVersion)
+    if (version < 1 || version > StateFormatVersion)
     {
-        error = "format version " + std::to_string(version) + "; this program reads version " +
-                std::to_string(StateFormatVersion);
+        error = "format version " + std::to_string(version) +
+                "; this program reads versions 1 to " + std::to_string(StateFormatVersion);
         return std::nullopt;
     }
     const std::string_view content = bytes.substr(HeaderSize);
@@ -455,7 +468,7 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
     TSavedRun run;
     run.State = std::make_unique<SimulationState>();
     SetWorldConstants(*run.State);
-    if (auto problem = ReadContent(content, run))
+    if (auto problem = ReadContent(content, version, run))
     {
         error = *problem;
         return std::nullopt;
@@ -465,43 +478,53 @@ std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& err
 
 std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std::string& error)
 {
-    const auto fail = [&](const std::string& reason)
+    const auto fail = [&](const std::string& reason, int code)
     {
         error = path.string() + ": " + reason;
+        errno = code;
         return std::nullopt;
     };
+    const auto failToRead = [&](int code) { return fail(std::strerror(code), code); };
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
-        return fail(std::strerror(errno != 0 ? errno : ENOENT));
+        return failToRead(errno != 0 ? errno : ENOENT);
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        return fail(std::strerror(EISDIR));
+        return failToRead(EISDIR);
     std::string bytes;
     std::array<char, 1 << 16> buffer{};
     while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0)
     {
         bytes.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
         if (bytes.size() > MaximumFileSize)
-            return fail("too large to be a state file");
+            return fail("too large to be a state file", 0);
     }
     if (file.bad())
-        return fail(std::strerror(errno != 0 ? errno : EIO));
+        return failToRead(errno != 0 ? errno : EIO);
     std::string reason;
     std::optional<TSavedRun> run = DecodeRunState(bytes, reason);
     if (!run)
-        return fail(reason);
+        return fail(reason, 0);
     return run;
+}
+
+bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
+                       const TRaster& field, const TParameterTexts& texts, uint64_t seed,
+                       int64_t cycles, std::string& error)
+{
+    errno = 0;
+    if (ReplaceFileContents(path, EncodeRunState(state, field, texts, seed, cycles)))
+        return true;
+    error = path.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
 }
 
 bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
                        const TRaster& field, const TParameterTexts& texts, uint64_t seed,
                        std::string& error)
 {
-    errno = 0;
-    if (ReplaceFileContents(path, EncodeRunState(state, field, texts, seed)))
-        return true;
-    error = path.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
-    return false;
+    return WriteRunStateFile(path, state, field, texts, seed, state.CycleCount, error);
 }
 
 void RestoreRunState(const TSavedRun& run, SimulationState& state)

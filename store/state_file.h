@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The saved state of a run: everything that later results depend on, so that
@@ -47,16 +50,22 @@ struct TSavedRun
     TRaster Field; // FieldWidth x FieldHeight
     TParameterTexts Texts;
     uint64_t Seed = 0; // the seed the run's random source started from
+    // The cycles since the scene setup, counted on where CycleCount wraps to
+    // 0 after 2^31 - 1. Files of format version 1 do not hold it: there it is
+    // CycleCount.
+    int64_t Cycles = 0;
 };
 
-// The format version that EncodeRunState writes and DecodeRunState reads.
-inline constexpr uint32_t StateFormatVersion = 1;
+// The format version that EncodeRunState writes. DecodeRunState reads it and
+// every earlier one.
+inline constexpr uint32_t StateFormatVersion = 2;
 
 // The bytes of a state file for `state` (between two cycles, after a scene
-// setup) with its field picture `field`, the scene's parameter texts and the
-// seed it started from.
+// setup) with its field picture `field`, the scene's parameter texts, the
+// seed it started from and the cycles since the scene setup, of which
+// state.CycleCount is the remainder modulo 2^31.
 std::string EncodeRunState(const SimulationState& state, const TRaster& field,
-                           const TParameterTexts& texts, uint64_t seed);
+                           const TParameterTexts& texts, uint64_t seed, int64_t cycles);
 
 // The state in `bytes`, checked; nothing and a one-line reason in `error` when
 // the bytes are no state file, truncated, damaged, of another format version
@@ -64,13 +73,19 @@ std::string EncodeRunState(const SimulationState& state, const TRaster& field,
 std::optional<TSavedRun> DecodeRunState(std::string_view bytes, std::string& error);
 
 // Reads and decodes the file at `path`. On failure `error` is
-// "<path>: <reason>".
+// "<path>: <reason>", and errno holds the system's error number when the file
+// could not be read, 0 when its content was refused.
 std::optional<TSavedRun> ReadRunStateFile(const std::filesystem::path& path, std::string& error);
 
 // Writes the state to `path` through a temporary file in the same folder that
 // is renamed over it once complete, so that an earlier state file stays whole
 // until the new one is. On failure `error` is "<path>: <system's error text>"
 // and the file at `path` is as it was.
+bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
+                       const TRaster& field, const TParameterTexts& texts, uint64_t seed,
+                       int64_t cycles, std::string& error);
+// The same for a program that counts its cycles only in CycleCount (the
+// window).
 bool WriteRunStateFile(const std::filesystem::path& path, const SimulationState& state,
                        const TRaster& field, const TParameterTexts& texts, uint64_t seed,
                        std::string& error);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "ui/about_box.h"
 
 #include "sim/engine.h"
@@ -39,7 +42,7 @@ QString AboutText()
     return QStringLiteral("<h3>Orlith Simulator %1</h3>"
                           "<p>Build: %2</p>"
                           "<p>Engine: %3 vector unit, %4 %5</p>"
-                          "<p>Copyright Tandrel</p><p>%6</p>")
+                          "<p>Copyright 2026 Tandrel</p><p>%6</p>")
         .arg(QStringLiteral(ORLITH_VERSION), build.join(QStringLiteral(", ")),
              QString::fromUtf8(MoveKernelTarget().data(),
                                static_cast<qsizetype>(MoveKernelTarget().size())),

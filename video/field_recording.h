@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // What a program records while the field is redrawn, every tenth cycle: the

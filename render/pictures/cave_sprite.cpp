@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // part2: the biconcave body in blue shades on black.
 //
 // The body is what lies outside two discs whose centres sit on row 298, one

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // ch and nch: the marks beside the particle names. Both are a white box in a
 // one-pixel grey frame; ch adds a dark tick that falls from the left to a point
 // near the bottom and rises to the upper right, with softened edges.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // part1: the lens body in red shades on black.
 //
 // The lens is the intersection of two discs whose centres lie on the

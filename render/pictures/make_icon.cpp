@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Build step: draws the application icon and writes it into the directory
 // given as the only argument, as orlith-<size>.png for each size and as
 // orlith.ico holding all sizes.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Image3: the background of the left control panel. Each column has one
 // colour, falling linearly from a greyish blue at the left to a deep blue at
 // the right, with a fine noise of about three levels from row to row. The noise

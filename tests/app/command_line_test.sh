@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+#
 # orlith --help and --version answer without a display.
 #   command_line_test.sh ORLITH VERSION
 # Run with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset: the plain start

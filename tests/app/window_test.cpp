@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // Drives the real main window on Qt's offscreen platform, in a home folder of
 // its own, so that the documents folder, the data folder and the settings file
 // are the test's. Runs of the engine are started through the window and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/options.h"
 #include "tool_test.h"
 
@@ -42,7 +45,9 @@ TEST_F(CliCommandLine, SummaryShowsTheValuesUsedAndTheSeed)
     const TToolResult result = Run({"--cycles", "20", "--seed", "77", "--free", "abc", "--flux",
                                     "250", "--particle", "electron"});
     EXPECT_EQ(result.ExitStatus, 0);
-    EXPECT_EQ(result.Err, "");
+    // The texts replaced are said, in the window's words.
+    EXPECT_EQ(result.Err, "orlith-sim: --free: \"abc\" is not a whole number; 20000 is used\n"
+                          "orlith-sim: --flux: 250 is rounded down to 200\n");
     const std::vector<std::string> lines = Lines(result.Out);
     for (const char* expected :
          {"particle    electron (2)", "free        20000", "flux        200", "total       20200",
@@ -135,8 +140,51 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"ValueThatIsTheHelpOption",
                       {"--particle", "-h"},
                       "--particle: '-h' looks like an option"},
+        TBadInputCase{"SaveStateThatIsAnOption",
+                      {"--cycles", "600", "--save-state", "--json"},
+                      "--save-state: '--json' looks like an option, not a file name"},
+        TBadInputCase{
+            "SaveStateEmpty", {"--save-state", ""}, "--save-state: the file name is empty"},
+        TBadInputCase{"LoadStateThatIsAnOption",
+                      {"--load-state", "--quiet"},
+                      "--load-state: '--quiet' looks like an option"},
+        TBadInputCase{"DumpToADash", {"--dump", "-"}, "--dump: '-' looks like an option"},
+        TBadInputCase{
+            "ShotStartingWithADash", {"--shot", "-field.png"}, "is given as ./-field.png"},
         TBadInputCase{"OptionTwice", {"--cycles", "1", "--cycles", "2"}, "--cycles"},
         TBadInputCase{"NoSettingsFile", {"--settings"}, "no settings file"}));
+
+// Every option that names a file refuses, through the one check of file names,
+// a value that looks like an option and an empty one, before the option's own
+// checks (the extension of --shot or --video).
+class CliFileOption : public ToolTest, public ::testing::WithParamInterface<TFileOption>
+{
+};
+
+TEST_P(CliFileOption, RefusesAValueThatLooksLikeAnOptionOrIsEmpty)
+{
+    const std::string option = GetParam().Name;
+    for (const std::string value : {"--json", "-", "-x.png", ""})
+    {
+        const TToolResult result =
+            Run({"--cycles", "1", "--dump", File("dump.csv").string(), option, value});
+        EXPECT_EQ(result.ExitStatus, 2) << option << " " << value;
+        const std::string expected =
+            value.empty() ? "the file name is empty" : "'" + value + "' looks like an option";
+        EXPECT_EQ(result.Err.rfind("orlith-sim: " + option + ": " + expected, 0), 0u) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_FALSE(fs::exists(File("dump.csv")));
+    EXPECT_FALSE(fs::exists(Temp.Get() / "--json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliFileOption, ::testing::ValuesIn(FileOptions),
+                         [](const auto& info)
+                         {
+                             std::string name = info.param.Name + 2;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // The options of a run as the parser hands them over: what was given, and
 // the defaults for the rest.
@@ -233,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         TParsedCase{"LoadState",
                     {"--load-state", "r.state", "--cycles", "5"},
                     [](const TOptions& o)
-                    { return o.LoadStateFile == "r.state" && o.Cycles == 5; }}),
+                    { return o.LoadStateFile == "r.state" && o.Cycles == 5; }},
+        TParsedCase{"FileStartingWithADashThroughItsFolder",
+                    {"--save-state", "./-r.state", "--shot", "./-f.png"},
+                    [](const TOptions& o)
+                    { return o.SaveStateFile == "./-r.state" && o.ShotFile == "./-f.png"; }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The real binary, for what only its process shows: the exit status that
@@ -281,6 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         TProcessCase{"Quiet", {"--cycles", "5", "--free", "1000", "--quiet"}, 0, false, false},
         TProcessCase{"UnwritableOutput", {"--dump", "missing/dump.csv"}, 1, false, true},
         TProcessCase{"BadOption", {"--frobnicate"}, 2, false, true},
+        TProcessCase{"SaveStateThatIsAnOption", {"--save-state", "--json"}, 2, false, true},
+        TProcessCase{"EmptySaveState", {"--save-state", ""}, 2, false, true},
         TProcessCase{"BadState", {"--load-state", "missing/run.state"}, 2, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

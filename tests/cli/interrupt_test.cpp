@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "store/output_file.h"
 #include "tool_test.h"
 
@@ -66,6 +69,7 @@ struct TSignalCase
     const char* Name;
     int Signal;
     int ExitStatus;
+    bool Quiet; // --quiet, which keeps the warning that the run was cut short
 };
 
 void PrintTo(const TSignalCase& c, std::ostream* out)
@@ -80,7 +84,8 @@ class CliStopSignal : public CliSignals, public ::testing::WithParamInterface<TS
 // Ctrl-C (SIGINT), SIGTERM and SIGHUP once the run is under way: the run stops
 // at a cycle boundary, every output is written for the cycles done, and a run
 // of exactly that many cycles gives the same dump and picture. The earlier
-// files are replaced only then.
+// files are replaced only then. stderr says that the run was cut short, also
+// with --quiet.
 TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
 {
     const TSignalCase& c = GetParam();
@@ -90,6 +95,8 @@ TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
                      {"--cycles", "1000000000", "--json", "--every", "10", "--csv",
                       File("series.csv").string(), "--dump", File("dump.csv").string(), "--shot",
                       File("field.png").string()});
+    if (c.Quiet)
+        arguments.push_back("--quiet");
     TToolProcess process(arguments, Temp.Get());
     WaitUntilUnderWay(process);
     // Until the end the earlier files are untouched.
@@ -122,10 +129,71 @@ TEST_P(CliStopSignal, StopsAtACycleBoundaryAndStillWritesEveryOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliStopSignal,
-                         ::testing::Values(TSignalCase{"CtrlC", SIGINT, 130},
-                                           TSignalCase{"Terminate", SIGTERM, 143},
-                                           TSignalCase{"HangUp", SIGHUP, 129}),
+                         ::testing::Values(TSignalCase{"CtrlC", SIGINT, 130, false},
+                                           TSignalCase{"Terminate", SIGTERM, 143, false},
+                                           TSignalCase{"HangUp", SIGHUP, 129, false},
+                                           TSignalCase{"QuietTerminate", SIGTERM, 143, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// SIGTERM while an output waits for the reader of its FIFO stops the program
+// as any stop does, before the run: nothing is written, and the earlier files
+// and the FIFO's reader, who has not come yet, see nothing of it.
+TEST_F(CliSignals, AStopWhileAFifoWaitsForItsReaderEndsAsAnyStop)
+{
+    WriteEarlierOutputs();
+    const fs::path fifo = File("state.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TToolProcess process({"--cycles", "10", "--quiet", "--dump", File("dump.csv").string(),
+                          "--save-state", fifo.string()},
+                         Temp.Get());
+    // The outputs are opened in order, after the handlers are in place: once
+    // the dump's temporary file is there, the FIFO is next.
+    const fs::path dumpTemporary = TemporaryPathFor(File("dump.csv"), process.Pid());
+    const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+    while (!fs::exists(dumpTemporary) && !process.HasEnded() &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(process.HasEnded()) << process.Wait().Err;
+    ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0);
+    const std::optional<TToolResult> result = process.WaitAtMost(GiveUpAfter);
+
+    ASSERT_TRUE(result.has_value()) << "SIGTERM did not end the wait";
+    EXPECT_EQ(result->Signal, 0);
+    EXPECT_EQ(result->ExitStatus, 143);
+    EXPECT_EQ(result->Err, "orlith-sim: interrupted while waiting for a reader of " +
+                               fifo.string() + "; nothing was run and no output written\n");
+    EXPECT_TRUE(FileText("dump.csv") == Earlier["dump.csv"]);
+    EXPECT_TRUE(NoTemporaryFileLeft());
+}
+
+// A run ended by SIGKILL, which no program can handle, leaves its temporary
+// files behind. The next run that writes the same outputs removes them and
+// says so.
+TEST_F(CliSignals, TheNextRunRemovesWhatAKilledOneLeftBehind)
+{
+    TToolProcess process({"--cycles", "1000000000", "--quiet", "--seed", "3", "--every", "10",
+                          "--csv", File("series.csv").string(), "--dump",
+                          File("dump.csv").string()},
+                         Temp.Get());
+    WaitUntilUnderWay(process);
+    ASSERT_EQ(::kill(process.Pid(), SIGKILL), 0);
+    ASSERT_EQ(process.Wait().Signal, SIGKILL);
+    const fs::path folder = fs::canonical(Temp.Get());
+    const fs::path dump = TemporaryPathFor(folder / "dump.csv", process.Pid());
+    const fs::path series = TemporaryPathFor(folder / "series.csv", process.Pid());
+    ASSERT_TRUE(fs::exists(dump) && fs::exists(series)) << "nothing was left behind";
+
+    const TToolResult result =
+        Run({"--cycles", "20", "--quiet", "--every", "10", "--csv", File("series.csv").string(),
+             "--dump", File("dump.csv").string()});
+
+    EXPECT_EQ(result.ExitStatus, 0);
+    const std::string note = ", a temporary file left behind by a process that has ended\n";
+    EXPECT_EQ(result.Err, "orlith-sim: removed " + dump.string() + note + "orlith-sim: removed " +
+                              series.string() + note);
+    EXPECT_TRUE(NoTemporaryFileLeft());
+    EXPECT_EQ(Lines(FileText("series.csv")).size(), 3u);
+}
 
 // A second signal while the outputs are being written ends the program at
 // once. The dump goes to a FIFO that the test stops reading, so that the

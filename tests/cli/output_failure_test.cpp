@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#include "tests/support/file_size_limit.h"
 #include "tool_test.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <ostream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orlith::test
@@ -75,17 +77,45 @@ TEST_F(CliOutputs, AFailedOutputLeavesTheOtherFilesAsTheyWere)
     EXPECT_FALSE(fs::exists(File("new.png")));
 }
 
-TEST_F(CliOutputs, TwoOptionsNamingOneFileAreBadInput)
+// Two outputs that name one file by different paths, below the test's folder,
+// which holds the file "kept.csv", the folder "sub" and the link "link.csv"
+// to "new.csv", which does not exist.
+struct TOneFileCase
+{
+    const char* Name;
+    const char* Dump;
+    const char* Csv;
+};
+
+void PrintTo(const TOneFileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CliOneFile : public ToolTest, public ::testing::WithParamInterface<TOneFileCase>
+{
+};
+
+TEST_P(CliOneFile, TwoOptionsNamingOneFileAreBadInput)
 {
     WriteBytes(File("kept.csv"), "kept\n");
+    fs::create_directory(File("sub"));
+    fs::create_symlink("new.csv", File("link.csv"));
 
-    const TToolResult result = Run(
-        {"--dump", File("kept.csv").string(), "--csv", (Temp.Get() / "." / "kept.csv").string()});
+    const TToolResult result =
+        Run({"--dump", File(GetParam().Dump).string(), "--csv", File(GetParam().Csv).string()});
 
     EXPECT_EQ(result.ExitStatus, 2);
     EXPECT_EQ(result.Err, "orlith-sim: --dump and --csv name the same file\n");
     EXPECT_EQ(FileText("kept.csv"), "kept\n");
+    EXPECT_FALSE(fs::exists(File("new.csv")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliOneFile,
+                         ::testing::Values(TOneFileCase{"ExistingFile", "kept.csv", "./kept.csv"},
+                                           TOneFileCase{"NewFile", "new.csv", "sub/../new.csv"},
+                                           TOneFileCase{"LinkToANewFile", "link.csv", "new.csv"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CliOutputs, ExistingFilesAreReplacedByARun)
 {
@@ -113,6 +143,22 @@ TEST_F(CliOutputs, AWriteThatFailsIsReportedWithStatus1)
     EXPECT_EQ(result.Err, "orlith-sim: /dev/full: No space left on device\n");
 }
 
+// Names up to the limit of a file name: the temporary files through which
+// they are written are named to fit as well.
+TEST_F(CliOutputs, NamesAsLongAsAFileNameMayBeAreWritten)
+{
+    const std::string dump = std::string(251, 'd') + ".csv";
+    const std::string series = std::string(245, 's') + ".csv";
+
+    const TToolResult result = Run({"--cycles", "0", "--free", "1000", "--flux", "0", "--quiet",
+                                    "--dump", File(dump).string(), "--csv", File(series).string()});
+
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(Lines(FileText(dump)).size(), 1001u);
+    EXPECT_EQ(Lines(FileText(series)).size(), 2u);
+}
+
 TEST_F(CliOutputs, DevicesMayTakeSeveralOutputs)
 {
     const TToolResult result = Run({"--cycles", "1", "--free", "1000", "--quiet", "--dump",
@@ -130,33 +176,6 @@ TEST_F(CliOutputs, AnEmptyFileNameIsBadInput)
     EXPECT_EQ(result.Err, "orlith-sim: --dump: the file name is empty (see --help)\n");
 }
 
-// A full file system, made with a file size limit that the tool inherits and
-// that holds for root as well: writes beyond it fail with EFBIG instead of
-// raising SIGXFSZ, which the tool inherits as ignored.
-class TFileSizeLimitForChild
-{
-  public:
-    explicit TFileSizeLimitForChild(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &Saved);
-        SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimitForChild()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, SavedHandler);
-    }
-    TFileSizeLimitForChild(const TFileSizeLimitForChild&) = delete;
-    TFileSizeLimitForChild& operator=(const TFileSizeLimitForChild&) = delete;
-
-  private:
-    rlimit Saved{};
-    void (*SavedHandler)(int) = SIG_DFL;
-};
-
 // Outputs that do not fit: an earlier complete file stays byte for byte, a new
 // one is not left behind cut short, and nothing temporary remains.
 TEST_F(CliOutputs, AFullDiskKeepsEarlierFilesAndLeavesNoPartialOnes)
@@ -171,7 +190,7 @@ TEST_F(CliOutputs, AFullDiskKeepsEarlierFilesAndLeavesNoPartialOnes)
     std::optional<TToolProcess> process;
     {
         // Only the spawn needs the limit: the tool inherits it.
-        TFileSizeLimitForChild limit(100000);
+        TFileSizeLimit limit(100000);
         process.emplace(std::vector<std::string>{"--cycles", "1", "--seed", "4", "--quiet",
                                                  "--dump", File("old.csv").string(), "--shot",
                                                  File("new.bmp").string()},

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include <cstdlib>
@@ -9,8 +12,9 @@ namespace orlith::test
 namespace
 {
 
-// Parameter texts given to the tool and the values that it must report after
-// normalising them as the window does.
+// Parameter texts given to the tool, the values that it must report after
+// normalising them as the window does, and what it says on the error stream
+// of each text it replaced, in the words of the window's tooltips.
 struct TNormalisedCase
 {
     const char* Name;
@@ -21,6 +25,7 @@ struct TNormalisedCase
     double Step;
     const char* DiameterText;
     const char* StepText;
+    const char* Corrections = "";
 };
 
 void PrintTo(const TNormalisedCase& c, std::ostream* out)
@@ -51,9 +56,10 @@ TEST_P(CliNormalisedParameters, JsonReportsTheValuesUsed)
 {
     const TNormalisedCase& c = GetParam();
     std::vector<std::string> arguments = c.Arguments;
-    arguments.insert(arguments.end(), {"--cycles", "0", "--seed", "5"});
+    // The corrections are said even when nothing else is.
+    arguments.insert(arguments.end(), {"--cycles", "0", "--seed", "5", "--quiet"});
 
-    const TJsonObject json = RunJson(arguments);
+    const TJsonObject json = RunJson(arguments, {}, c.Corrections);
 
     EXPECT_EQ(Number(json, "free"), c.Free);
     EXPECT_EQ(Number(json, "flux"), c.Flux);
@@ -77,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                         0.01,
                         0.001,
                         "0.01",
-                        "0.001"},
+                        "0.001",
+                        "orlith-sim: --free: \"many\" is not a whole number; 20000 is used\n"
+                        "orlith-sim: --flux: The field was empty; 500 is used\n"
+                        "orlith-sim: --diameter: \"wide\" is not a number; 0.01 is used\n"
+                        "orlith-sim: --step: \"x\" is not a number; 0.001 is used\n"},
         TNormalisedCase{"DecimalCommaIsNoNumber",
                         {"--diameter", "0,02", "--step", "0,004"},
                         20000,
@@ -85,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                         0.01,
                         0.001,
                         "0.01",
-                        "0.001"},
+                        "0.001",
+                        "orlith-sim: --diameter: \"0,02\" is not a number (the decimal separator "
+                        "is \".\"); 0.01 is used\n"
+                        "orlith-sim: --step: \"0,004\" is not a number (the decimal separator is "
+                        "\".\"); 0.001 is used\n"},
         TNormalisedCase{
             "LimitsStay",
             {"--free", "49000", "--flux", "1000", "--diameter", "0.05", "--step", "0.025"},
@@ -102,9 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
                         0.01,
                         0.004,
                         "0.01",
-                        "0.004"},
-        TNormalisedCase{
-            "StepTooSmall", {"--step", "0.0004"}, 20000, 500, 0.01, 0.001, "0.01", "0.001"},
+                        "0.004",
+                        "orlith-sim: --diameter: 0.1 is above the maximum 0.05; 0.01 is used\n"},
+        TNormalisedCase{"StepTooSmall",
+                        {"--step", "0.0004"},
+                        20000,
+                        500,
+                        0.01,
+                        0.001,
+                        "0.01",
+                        "0.001",
+                        "orlith-sim: --step: 0.0004 is below the minimum 0.0005; 0.001 is used\n"},
         TNormalisedCase{"SmallDiameterAndStep",
                         {"--diameter", " 0.006 ", "--step", "6e-4"},
                         20000,
@@ -120,8 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                         0.01,
                         0.002,
                         "0.01",
-                        "0.002"},
-        TNormalisedCase{"NegativeFlux", {"--flux", "-5"}, 20000, 0, 0.01, 0.002, "0.01", "0.002"},
+                        "0.002",
+                        "orlith-sim: --free: 500 is below the minimum 1000\n"
+                        "orlith-sim: --flux: 150 is rounded down to 100\n"},
+        TNormalisedCase{"NegativeFlux",
+                        {"--flux", "-5"},
+                        20000,
+                        0,
+                        0.01,
+                        0.002,
+                        "0.01",
+                        "0.002",
+                        "orlith-sim: --flux: -5 is below the minimum 0\n"},
         TNormalisedCase{"FreeCappedByTheFlux",
                         {"--free", "100000", "--flux", "1999"},
                         49000,
@@ -129,7 +161,42 @@ INSTANTIATE_TEST_SUITE_P(
                         0.01,
                         0.002,
                         "0.01",
-                        "0.002"}));
+                        "0.002",
+                        "orlith-sim: --free: 100000 is above the maximum 49000\n"
+                        "orlith-sim: --flux: 1999 is above the maximum 1000\n"},
+        // Texts that scripts have given, taken for what they meant.
+        TNormalisedCase{"GroupedOrAbbreviatedCounts",
+                        {"--free", "25k", "--flux", "1,000"},
+                        20000,
+                        500,
+                        0.01,
+                        0.002,
+                        "0.01",
+                        "0.002",
+                        "orlith-sim: --free: \"25k\" is not a whole number; 20000 is used\n"
+                        "orlith-sim: --flux: \"1,000\" is not a whole number; 500 is used\n"},
+        TNormalisedCase{"NotANumberAndTooLarge",
+                        {"--diameter", "nan", "--flux", "5000", "--step", "0.02"},
+                        20000,
+                        1000,
+                        0.01,
+                        0.001,
+                        "0.01",
+                        "0.001",
+                        "orlith-sim: --flux: 5000 is above the maximum 1000\n"
+                        "orlith-sim: --diameter: \"nan\" is not a number; 0.01 is used\n"
+                        "orlith-sim: --step: 0.02 is above the maximum 0.005; 0.001 is used\n"},
+        // The default Step is below the smallest for the largest Diameter.
+        TNormalisedCase{"DefaultStepReplaced",
+                        {"--diameter", "0.05"},
+                        20000,
+                        500,
+                        0.05,
+                        0.005,
+                        "0.05",
+                        "0.005",
+                        "orlith-sim: --step (default): 0.002 is below the minimum 0.0025; 0.005 is "
+                        "used\n"}));
 
 struct TParticleCase
 {

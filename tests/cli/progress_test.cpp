@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include <cerrno>
@@ -10,6 +13,8 @@ namespace orlith::test
 {
 namespace
 {
+
+namespace fs = std::filesystem;
 
 class CliProgress : public ToolTest
 {
@@ -63,6 +68,25 @@ TEST_F(CliProgress, OnATerminalTheLineIsShownAndErasedAtTheEnd)
     EXPECT_NE(received.find("collisions"), std::string::npos) << received;
     EXPECT_EQ(received.substr(received.size() - 4), "\r\x1b[K") << received;
     EXPECT_EQ(received.find('\n'), std::string::npos) << "the line is rewritten in place";
+}
+
+// The line counts the cycles of this run, also across the wrap of CycleCount
+// to 0 after 2^31 - 1, in a run continued from a saved state: its first
+// update, at the count that ends in 1, comes after 7 cycles.
+TEST_F(CliProgress, CountsTheCyclesOfTheRunAcrossTheWrapOfCycleCount)
+{
+    const fs::path state = File("run.state");
+    ASSERT_EQ(Run({"--cycles", "2", "--free", "1000", "--seed", "3", "--quiet", "--save-state",
+                   state.string()})
+                  .ExitStatus,
+              0);
+    SetSavedCycles(state, 2147483642);
+
+    const std::string received =
+        RunOnTerminal({"--load-state", state.string(), "--cycles", "100", "--json"});
+
+    EXPECT_NE(received.find("\r\x1b[Kcycle 7 of 100"), std::string::npos) << received;
+    EXPECT_EQ(received.find("cycle -"), std::string::npos) << received;
 }
 
 TEST_F(CliProgress, QuietShowsNothingOnTheTerminal)

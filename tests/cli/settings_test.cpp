@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include <map>
@@ -11,8 +14,8 @@ namespace
 namespace fs = std::filesystem;
 
 // Settings files in documents folders below the home folder, perhaps a
-// user-dirs file naming one of them, the options given, and the values the
-// run must report.
+// user-dirs file naming one of them, the options given, the values the run
+// must report, and the texts of the file it must say it replaced.
 struct TSettingsCase
 {
     const char* Name;
@@ -20,6 +23,7 @@ struct TSettingsCase
     const char* UserDirs;                     // nullptr: no user-dirs file
     std::vector<std::string> Arguments;
     std::map<std::string, std::string> Expected; // JSON key -> value
+    const char* Corrections = "";
 };
 
 void PrintTo(const TSettingsCase& c, std::ostream* out)
@@ -51,7 +55,7 @@ TEST_P(CliSettings, RunsTheSceneTheSettingsAndOptionsGive)
     std::vector<std::string> arguments{"--settings", "--cycles", "0"};
     arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
 
-    const TJsonObject json = RunJson(arguments, environment);
+    const TJsonObject json = RunJson(arguments, environment, c.Corrections);
 
     for (const auto& [key, value] : c.Expected)
         EXPECT_EQ(json.count(key) > 0 ? json.at(key).Text : "<missing>", value) << key;
@@ -84,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"Documents", "1500\r\n0,0,2\r\n0.00,4\r\n300\r\n3\r\n"}},
                       nullptr,
                       {},
-                      {{"diameter_text", "0.01"}, {"step_text", "0.001"}}},
+                      {{"diameter_text", "0.01"}, {"step_text", "0.001"}},
+                      "orlith-sim: --diameter (from --settings): \"0,0,2\" is not a number; 0.01 "
+                      "is used\n"
+                      "orlith-sim: --step (from --settings): \"0.00,4\" is not a number; 0.001 "
+                      "is used\n"},
         TSettingsCase{
             "OptionsGivenAsWellOverrideTheFile",
             {{"Documents", Meson}},

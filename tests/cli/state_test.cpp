@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include <cstdint>
@@ -84,6 +87,24 @@ TEST_F(CliState, CheckpointsChainThroughOneFile)
     EXPECT_EQ(continued.at("cycles").Text, "905");
     EXPECT_EQ(continued.at("diameter_text").Text, "0.03");
     EXPECT_EQ(continued.at("seed").Text, "5");
+}
+
+// CycleCount wraps to 0 after 2^31 - 1. The reports go on counting across
+// continuations, in 64 bits, as one run would.
+TEST_F(CliState, ReportsCountOnPastTheWrapOfCycleCount)
+{
+    const std::string state =
+        SaveState({"--cycles", "2", "--free", "1000", "--flux", "0", "--seed", "6"}, "run.state");
+    SetSavedCycles(state, 2147483642);
+
+    const TJsonObject first = RunJson({"--load-state", state, "--cycles", "50", "--save-state",
+                                       state, "--dump", File("first.csv").string()});
+    EXPECT_EQ(first.at("cycles").Text, "2147483692");
+    const TJsonObject second = RunJson({"--load-state", state, "--cycles", "10"});
+    EXPECT_EQ(second.at("cycles").Text, "2147483702");
+
+    const TToolResult summary = Run({"--load-state", state, "--cycles", "0"});
+    EXPECT_NE(summary.Out.find("cycles      2147483692\n"), std::string::npos) << summary.Out;
 }
 
 TEST_F(CliState, ReportsTheLoadedScene)
@@ -182,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadState{"Damaged", [](std::string& b) { b[b.size() - 100] ^= 1; },
                   "damaged: the CRC-32 of its content does not match"},
         TBadState{"OtherVersion", [](std::string& b) { SetWord(b, 8, 7); },
-                  "format version 7; this program reads version 1"},
+                  "format version 7; this program reads versions 1 to 2"},
         TBadState{"OtherByteOrder", [](std::string& b) { SetWord(b, 12, 0x04030201); },
                   "written on a machine of the other byte order, which this one cannot read"},
         TBadState{"NoStateFile", [](std::string& b) { b = "20000\n0.01\n0.002\n500\n1\n"; },

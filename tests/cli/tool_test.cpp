@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "tool_test.h"
 
 #include "cli/headless_run.h"
+#include "sim/cycle_count.h"
+#include "store/state_file.h"
 
 #include <cstdlib>
 #include <optional>
@@ -99,6 +104,15 @@ TToolResult RunInProcess(const std::vector<std::string>& arguments,
     result.Out = capturedOut.Text();
     result.Err = capturedErr.Text();
     return result;
+}
+
+void SetSavedCycles(const std::filesystem::path& path, int64_t cycles)
+{
+    std::string error;
+    std::optional<TSavedRun> run = DecodeRunState(ReadBytes(path), error);
+    ASSERT_TRUE(run) << error;
+    run->State->CycleCount = static_cast<int32_t>(cycles % CycleCountWrap);
+    WriteBytes(path, EncodeRunState(*run->State, run->Field, run->Texts, run->Seed, cycles));
 }
 
 std::vector<std::string> Lines(const std::string& text)

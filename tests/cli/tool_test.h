@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The fixture of the orlith-sim tests: a folder of the test's own for output
@@ -37,13 +40,16 @@ class ToolTest : public ::testing::Test
         return RunInProcess(arguments, Temp.Get(), environment);
     }
 
-    // Runs the tool with --json added, expects success and returns the object.
-    TJsonObject RunJson(std::vector<std::string> arguments, const TEnvironment& environment = {})
+    // Runs the tool with --json added, expects success with `err` on the
+    // error stream (the corrections of the parameter texts) and returns the
+    // object.
+    TJsonObject RunJson(std::vector<std::string> arguments, const TEnvironment& environment = {},
+                        const std::string& err = "")
     {
         arguments.push_back("--json");
         const TToolResult result = Run(arguments, environment);
         EXPECT_EQ(result.ExitStatus, 0) << result.Err;
-        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Err, err);
         const auto object = ParseFlatJsonObject(result.Out);
         EXPECT_TRUE(object.has_value()) << "not a JSON object: " << result.Out;
         return object.value_or(TJsonObject{});
@@ -51,6 +57,11 @@ class ToolTest : public ::testing::Test
 
     TTempFolder Temp;
 };
+
+// Makes the state file at `path` the one its run would have saved after
+// `cycles` cycles since its scene setup, CycleCount wrapped as the engine
+// wraps it; the rest stays as it was.
+void SetSavedCycles(const std::filesystem::path& path, int64_t cycles);
 
 // Lines of a text, without their "\n".
 std::vector<std::string> Lines(const std::string& text);

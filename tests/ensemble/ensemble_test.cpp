@@ -1,12 +1,21 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "cli/json_object.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace orlith::test
 {
@@ -75,12 +84,22 @@ class EnsembleTest : public ::testing::Test
     {
         return RunTool(arguments, Temp.Get(), {}, Ensemble);
     }
-    TToolResult RunUnderMpi(int ranks, const std::vector<std::string>& arguments)
+    // Run in the test's folder, where relative names lead.
+    TToolResult RunEnsembleInFolder(const std::vector<std::string>& arguments,
+                                    const TEnvironment& environment = {})
+    {
+        std::vector<std::string> all = {"-C", Temp.Get().string(), Ensemble.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunTool(all, Temp.Get(), environment, "/usr/bin/env");
+    }
+    TToolResult RunUnderMpi(int ranks, const std::vector<std::string>& arguments,
+                            TEnvironment environment = {})
     {
         std::vector<std::string> all = {"-np", std::to_string(ranks), "--oversubscribe",
                                         Ensemble.string()};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return RunTool(all, Temp.Get(), MpiEnvironment, MpiRun);
+        environment.insert(MpiEnvironment.begin(), MpiEnvironment.end());
+        return RunTool(all, Temp.Get(), environment, MpiRun);
     }
     // The grid of most tests: 2 particles x 2 free counts x 3 seeds.
     std::vector<std::string> Grid(const std::string& out, const std::string& seeds = "1-3")
@@ -282,10 +301,323 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCall{"NoJobs",
                                {"--seeds", "1", "--jobs", "0", "--out", "OUT"},
                                "'0' is not a whole number from 1"},
+                      TBadCall{"OutThatIsAnOption",
+                               {"--seeds", "1", "--out", "--quiet"},
+                               "--out: '--quiet' looks like an option, not a file name"},
+                      TBadCall{"EmptySummary",
+                               {"--seeds", "1", "--out", "OUT", "--summary", ""},
+                               "--summary: the file name is empty"},
                       TBadCall{"SummaryOverOut",
                                {"--seeds", "1", "--out", "OUT", "--summary", "OUT"},
                                "--out and --summary name the same file"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EnsembleTest, SummaryAndOutNamingOneFileByOtherNamesAreRefused)
+{
+    // A new file, by a relative name and from its folder.
+    const TToolResult relative =
+        RunEnsembleInFolder({"--seeds", "1", "--out", "same.y", "--summary", "./same.y"});
+    EXPECT_EQ(relative.ExitStatus, 2);
+    EXPECT_EQ(relative.Err, "orlith-ensemble: --out and --summary name the same file\n");
+    EXPECT_FALSE(std::filesystem::exists(File("same.y")));
+
+    // A link to the output file, which does not exist yet.
+    std::filesystem::create_symlink("runs", File("summary.csv"));
+    const TToolResult linked = RunEnsemble({"--seeds", "1", "--out", File("runs").string(),
+                                            "--summary", File("summary.csv").string()});
+    EXPECT_EQ(linked.ExitStatus, 2);
+    EXPECT_EQ(linked.Err, "orlith-ensemble: --out and --summary name the same file\n");
+    EXPECT_FALSE(std::filesystem::exists(File("runs")));
+
+    // Another name (a hard link) of an output file that holds runs.
+    WriteBytes(File("earlier"), "earlier runs\n");
+    std::filesystem::create_hard_link(File("earlier"), File("earlier.csv"));
+    const TToolResult hardLinked = RunEnsemble({"--seeds", "1", "--out", File("earlier").string(),
+                                                "--summary", File("earlier.csv").string()});
+    EXPECT_EQ(hardLinked.ExitStatus, 2);
+    EXPECT_EQ(Text("earlier"), "earlier runs\n");
+}
+
+// Parameter texts, and what the ensemble says of them on the error stream:
+// the texts it replaced and the texts that made one configuration.
+struct TNotesCase
+{
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::size_t Configurations;
+    const char* Notes;
+};
+
+void PrintTo(const TNotesCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class EnsembleNotes : public EnsembleTest, public ::testing::WithParamInterface<TNotesCase>
+{
+};
+
+TEST_P(EnsembleNotes, ReplacedTextsAndMergedConfigurationsAreSaid)
+{
+    std::vector<std::string> arguments = GetParam().Arguments;
+    // Said also with --quiet: the grid is not the one the command line gave.
+    arguments.insert(arguments.end(),
+                     {"--seeds", "1", "--cycles", "1", "--quiet", "--out", File("runs").string()});
+    const TToolResult local = RunEnsemble(arguments);
+    ASSERT_EQ(local.ExitStatus, 0) << local.Err;
+    EXPECT_EQ(local.Err, GetParam().Notes);
+    EXPECT_EQ(Lines(Text("runs")).size(), GetParam().Configurations);
+
+    // Over MPI, once: only rank 0 speaks.
+    std::filesystem::remove(File("runs"));
+    const TToolResult mpi = RunUnderMpi(2, arguments);
+    ASSERT_EQ(mpi.ExitStatus, 0) << mpi.Err;
+    EXPECT_EQ(mpi.Err, GetParam().Notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleNotes,
+    ::testing::Values(
+        // A grid of four that makes one configuration.
+        TNotesCase{"FourTextsOneConfiguration",
+                   {"--free", "25k,20000", "--diameter", "nan,0.01"},
+                   1,
+                   "orlith-ensemble: --free: \"25k\" is not a whole number; 20000 is used\n"
+                   "orlith-ensemble: --diameter: \"nan\" is not a number; 0.01 is used\n"
+                   "orlith-ensemble: --free 25k --diameter nan, --free 25k --diameter 0.01, "
+                   "--free 20000 --diameter nan and --free 20000 --diameter 0.01 make one "
+                   "configuration: free 20000 diameter 0.01\n"},
+        // The limits of Free come from the Flux, those of Step from the
+        // Diameter; the note says which when that list has several.
+        TNotesCase{"LimitsFromAnotherList",
+                   {"--free", "60000,49500", "--flux", "500,0"},
+                   3,
+                   "orlith-ensemble: --free (for flux 500): 60000 is above the maximum 49500\n"
+                   "orlith-ensemble: --free (for flux 0): 60000 is above the maximum 50000\n"
+                   "orlith-ensemble: --free 60000 and --free 49500 make one configuration with "
+                   "flux 500: free 49500\n"},
+        TNotesCase{"DefaultStepForTheLargestDiameter",
+                   {"--diameter", "0.01,0.05"},
+                   2,
+                   "orlith-ensemble: --step (default for diameter 0.05): 0.002 is below the "
+                   "minimum 0.0025; 0.005 is used\n"},
+        TNotesCase{"ParticleNamedTwice",
+                   {"--particles", "proton,4", "--free", "1000"},
+                   1,
+                   "orlith-ensemble: --particles names proton more than once; it makes one "
+                   "configuration\n"},
+        TNotesCase{"NothingReplaced", {"--free", "1000,1500", "--step", "0.001"}, 2, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The variables a launcher gives each task, the processes started, and
+// whether they are refused: several tasks that MPI leaves alone would each
+// make the whole ensemble.
+struct TLaunchCase
+{
+    const char* Name;
+    int Ranks; // started by mpirun -np Ranks; 0: started directly
+    TEnvironment Environment;
+    bool Refused;
+    bool Said; // the refusal is on this task's error stream
+};
+
+void PrintTo(const TLaunchCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class EnsembleLaunch : public EnsembleTest, public ::testing::WithParamInterface<TLaunchCase>
+{
+};
+
+TEST_P(EnsembleLaunch, SeveralTasksAreOneMpiWorldOrNothingRuns)
+{
+    const TLaunchCase& c = GetParam();
+    const std::vector<std::string> arguments = {"--seeds",  "1-2", "--free", "1000",
+                                                "--cycles", "1",   "--out",  File("runs").string()};
+    const TToolResult result = c.Ranks == 0
+                                   ? RunTool(arguments, Temp.Get(), c.Environment, Ensemble)
+                                   : RunUnderMpi(c.Ranks, arguments, c.Environment);
+    const std::string message =
+        "orlith-ensemble: started as one of 3 tasks (SLURM_STEP_NUM_TASKS=3) but alone in its "
+        "MPI world, so every task would make the whole ensemble; under Slurm start it with srun "
+        "--mpi=pmix (Open MPI speaks PMIx, not PMI-2), or with mpirun\n";
+    if (c.Refused)
+    {
+        EXPECT_EQ(result.ExitStatus, 2);
+        EXPECT_EQ(result.Err.find(message) != std::string::npos, c.Said) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(File("runs")));
+    }
+    else
+    {
+        EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+        EXPECT_EQ(Lines(Text("runs")).size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleLaunch,
+    ::testing::Values(
+        // srun with an MPI plugin that the MPI library does not speak: every
+        // task alone, the first says why.
+        TLaunchCase{"SrunTaskWithoutMpi",
+                    0,
+                    {{"SLURM_STEP_NUM_TASKS", "3"}, {"SLURM_NTASKS", "3"}, {"SLURM_PROCID", "0"}},
+                    true,
+                    true},
+        TLaunchCase{"OtherSrunTasksWithoutMpiAreSilent",
+                    0,
+                    {{"SLURM_STEP_NUM_TASKS", "3"}, {"SLURM_NTASKS", "3"}, {"SLURM_PROCID", "2"}},
+                    true,
+                    false},
+        TLaunchCase{"MpiWorldOfOneAmongThreeTasks", 1, {{"SLURM_STEP_NUM_TASKS", "3"}}, true, true},
+        // A batch script's own shell knows the job's tasks but is one process.
+        TLaunchCase{
+            "BatchScriptItself", 0, {{"SLURM_NTASKS", "65"}, {"SLURM_PROCID", "0"}}, false, false},
+        TLaunchCase{"StepOfOneTask", 0, {{"SLURM_STEP_NUM_TASKS", "1"}}, false, false},
+        TLaunchCase{"MpiWorldOfAllTasks", 2, {{"SLURM_STEP_NUM_TASKS", "2"}}, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A file that is no run log is never changed: a last line without its end
+// that is not a run's, or lines of which none is a run.
+struct TForeignFile
+{
+    const char* Name;
+    const char* Contents;
+    const char* Message;
+};
+
+class EnsembleForeignFile : public EnsembleTest, public ::testing::WithParamInterface<TForeignFile>
+{
+};
+
+TEST_P(EnsembleForeignFile, IsRefusedWithStatusTwoAndLeftAsItWas)
+{
+    WriteBytes(File("notes.txt"), GetParam().Contents);
+
+    const TToolResult result =
+        RunEnsemble({"--seeds", "1", "--cycles", "100", "--out", File("notes.txt").string(),
+                     "--summary", File("summary.csv").string()});
+
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Err, "orlith-ensemble: " + File("notes.txt").string() +
+                              ": not a run log of orlith-ensemble: " + GetParam().Message +
+                              "; nothing was changed\n");
+    EXPECT_EQ(Text("notes.txt"), GetParam().Contents);
+    EXPECT_FALSE(std::filesystem::exists(File("summary.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnsembleForeignFile,
+    ::testing::Values(TForeignFile{"LastLineWithoutItsEnd", "a\nimportant",
+                                   "its last line has no end of line and is no run's line"},
+                      TForeignFile{"OnlyThatLine", "important",
+                                   "its last line has no end of line and is no run's line"},
+                      TForeignFile{"NoLineIsARun", "a\nimportant\n", "none of its lines is a run"},
+                      TForeignFile{"NoLineIsARunButTheCutOne", "a\n{\"particle\":1,\"fr",
+                                   "none of its lines is a run"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The bound only keeps a faulty program from hanging a test.
+constexpr std::chrono::minutes GiveUpAfter{2};
+
+// Waits until `process` has written `lines` lines to `file`, or has ended.
+void WaitForLines(TToolProcess& process, const std::filesystem::path& file, std::size_t lines)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + GiveUpAfter;
+    while (!process.HasEnded() && Lines(ReadBytes(file)).size() < lines &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// While one ensemble writes its file, a second one on the same file is
+// refused before it reads it: it would take the line that the first one is
+// writing for a cut one and remove it.
+TEST_F(EnsembleTest, ASecondEnsembleOnTheSameFileIsRefused)
+{
+    const std::vector<std::string> grid = {
+        "--seeds", "1-100000", "--free", "1000",  "--cycles",
+        "100",     "--jobs",   "1",      "--out", File("runs").string()};
+    TToolProcess first(grid, Temp.Get(), {}, -1, Ensemble);
+    WaitForLines(first, File("runs"), 1);
+    ASSERT_FALSE(first.HasEnded()) << first.Wait().Err;
+
+    std::vector<std::string> second = grid;
+    second.insert(second.end(), {"--summary", File("summary.csv").string()});
+    const std::filesystem::path elsewhere = Temp.Get() / "second";
+    std::filesystem::create_directory(elsewhere);
+    const TToolResult refused = RunTool(second, elsewhere, {}, Ensemble);
+
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_EQ(refused.Err, "orlith-ensemble: " + File("runs").string() +
+                               ": another orlith-ensemble is writing this file; wait until it "
+                               "ends, or give another --out\n");
+    EXPECT_FALSE(std::filesystem::exists(File("summary.csv")));
+    EXPECT_FALSE(first.HasEnded());
+    ASSERT_EQ(::kill(first.Pid(), SIGTERM), 0);
+    first.Wait();
+    // Once the first has ended, the file is free again.
+    const TToolResult after = RunEnsemble(
+        {"--seeds", "1", "--free", "1000", "--cycles", "100", "--out", File("runs").string()});
+    EXPECT_EQ(after.ExitStatus, 0) << after.Err;
+}
+
+// The address sanitizer (g++ and clang tell it in different ways).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Ten million seeds cost no memory before they run: under a limit of 1.5 GB
+// of address space the ensemble starts at once and writes its runs. (The
+// grid used to be built in memory at some 300 bytes a run, and the start
+// aborted.) Only a few runs are made; SIGTERM ends it.
+TEST_F(EnsembleTest, TenMillionSeedsStartUnderAMemoryLimit)
+{
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+    TToolProcess process({"-c", "ulimit -v 1536000 && exec \"$0\" \"$@\"", Ensemble.string(),
+                          "--seeds", "1-10000000", "--cycles", "1", "--free", "1000", "--jobs", "2",
+                          "--out", File("runs").string()},
+                         Temp.Get(), {}, -1, "/bin/sh");
+    WaitForLines(process, File("runs"), 20);
+    ASSERT_FALSE(process.HasEnded())
+        << "ended with status " << process.Wait().ExitStatus << ", signal " << process.Wait().Signal
+        << ": " << process.Wait().Err;
+    ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0);
+    EXPECT_EQ(process.Wait().Signal, SIGTERM);
+
+    std::set<std::string> seeds;
+    for (const std::string& line : Lines(Text("runs")))
+        if (const auto run = ParseFlatJsonObject(line))
+            seeds.insert(run->at("seed").Text);
+    EXPECT_GE(seeds.size(), 20u);
+    EXPECT_TRUE(seeds.contains("1"));
+}
+
+// Help and version that cannot be printed are an error, not a success.
+class EnsemblePrintFailure : public EnsembleTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EnsemblePrintFailure, ToAFullDeviceIsReportedWithStatus1)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    TToolProcess process({GetParam()}, Temp.Get(), {}, -1, Ensemble, full);
+    ::close(full);
+    const TToolResult result = process.Wait();
+
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "orlith-ensemble: standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnsemblePrintFailure, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return std::string(info.param + 2); });
 
 TEST_F(EnsembleTest, AnOutputFileThatCannotBeOpenedIsReported)
 {

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+#
 # Checks a generated man page against its program.
 #   man_pages_test.sh PROGRAM PAGE.1.gz
 # The page names the program with a real one-line description, has the

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """Shared helpers of the Python module's tests: the real orlith-sim run for
 comparison, and readers of its dump and its pictures."""
 

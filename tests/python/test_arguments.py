@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """Bad arguments are refused before anything is built or run, with a message
 that names the argument and what it accepts: ValueError for a value out of
 range, TypeError for a value of the wrong type."""

@@ -1,5 +1,11 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """The scene setup from Python: the same particle choice and the same
 normalised parameters as orlith-sim reports for the same texts."""
+
+import json
+import warnings
 
 import pytest
 
@@ -43,8 +49,17 @@ CASES = [
 
 @pytest.mark.parametrize("particle,texts", CASES)
 def test_scene_is_normalised_as_the_tool_normalises_it(tool, particle, texts):
-    simulation = orlith.Simulation(particle=particle, seed=11, **texts)
-    report = tool.json(scene_arguments(particle, 11, **texts), 0)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        simulation = orlith.Simulation(particle=particle, seed=11, **texts)
+    done = tool.run(scene_arguments(particle, 11, **texts), "--cycles", 0, "--json")
+    report = json.loads(done.stdout)
+
+    # The same corrections, in the same words: "orlith-sim: --free: ..." is
+    # "free: ..." here.
+    assert [str(w.message) for w in caught] == [
+        line.removeprefix("orlith-sim: --") for line in done.stderr.splitlines()]
+    assert all(w.category is orlith.CorrectionWarning for w in caught)
 
     assert simulation.particle_kind == report["particle"]
     assert simulation.particle == PARTICLES[report["particle"] - 1]
@@ -78,3 +93,39 @@ def test_repr_names_the_scene():
     text = repr(orlith.Simulation(particle="meson", free="1500", flux="200", seed=9))
     assert text == ("<orlith.Simulation particle=meson free=1500 flux=200 diameter=0.01 "
                     "step=0.002 seed=9 cycle_count=0 collisions=0>")
+
+
+def test_replaced_texts_warn_with_the_reason_at_the_callers_line():
+    with pytest.warns(orlith.CorrectionWarning) as caught:
+        orlith.Simulation(free="25k", flux=5000, diameter="nan", step=0.02, seed=1)
+    assert [str(w.message) for w in caught] == [
+        'free: "25k" is not a whole number; 20000 is used',
+        "flux: 5000 is above the maximum 1000",
+        'diameter: "nan" is not a number; 0.01 is used',
+        "step: 0.02 is above the maximum 0.005; 0.001 is used",
+    ]
+    assert all(w.filename == __file__ for w in caught)
+    assert issubclass(orlith.CorrectionWarning, UserWarning)
+
+
+def test_the_default_step_replaced_for_a_large_diameter_warns():
+    with pytest.warns(orlith.CorrectionWarning) as caught:
+        simulation = orlith.Simulation(diameter=0.05, seed=1)
+    assert [str(w.message) for w in caught] == [
+        "step: 0.002 is below the minimum 0.0025; 0.005 is used"]
+    assert simulation.step_text == "0.005"
+
+
+def test_texts_kept_or_only_rewritten_do_not_warn():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        simulation = orlith.Simulation(free="1000", flux=0, diameter="0.010", step=0.001, seed=1)
+    assert simulation.diameter_text == "0.01"
+
+
+def test_a_correction_warning_made_an_error_is_raised_by_the_constructor():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", orlith.CorrectionWarning)
+        with pytest.raises(orlith.CorrectionWarning,
+                           match='free: "25000.0" is not a whole number; 20000 is used'):
+            orlith.Simulation(free=25000.0, seed=1)

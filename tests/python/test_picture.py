@@ -1,5 +1,11 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """The field picture from Python: the raster orlith-sim writes with --shot,
 as a read-only view and as files."""
+
+import os
+import resource
 
 import numpy as np
 import pytest
@@ -61,3 +67,42 @@ def test_a_picture_that_cannot_be_written_is_reported(tmp_path):
     with pytest.raises(OSError, match="missing-folder"):
         simulation.save_picture(target)
     assert not target.exists()
+
+
+def test_a_full_disk_keeps_the_earlier_picture_whole(tmp_path):
+    simulation = orlith.Simulation(free="1000", seed=5)
+    target = tmp_path / "field.bmp"
+    simulation.save_picture(target)
+    earlier = target.read_bytes()
+    simulation.run(40)
+    # A file size limit holds for root as well; Python ignores SIGXFSZ, so a
+    # write beyond it fails with EFBIG.
+    soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (100000, hard))
+    try:
+        with pytest.raises(OSError, match="File too large"):
+            simulation.save_picture(target)
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+    assert target.read_bytes() == earlier
+    assert [path.name for path in tmp_path.iterdir()] == ["field.bmp"]
+
+
+def test_a_write_protected_picture_is_not_replaced(tmp_path):
+    simulation = orlith.Simulation(free="1000", seed=5)
+    target = tmp_path / "field.png"
+    simulation.save_picture(target)
+    earlier = target.read_bytes()
+    target.chmod(0o444)
+    simulation.run(40)
+    with pytest.raises(OSError, match="Permission denied"):
+        simulation.save_picture(target)
+    assert target.read_bytes() == earlier
+
+
+def test_a_fifo_without_a_reader_is_refused_at_once(tmp_path):
+    fifo = tmp_path / "pictures.png"
+    os.mkfifo(fifo)
+    simulation = orlith.Simulation(free="1000", seed=5)
+    with pytest.raises(OSError, match="No such device or address"):
+        simulation.save_picture(fifo)

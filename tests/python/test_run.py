@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """Runs from Python give orlith-sim's results: the same points, headings,
 contacts and collisions for the same scene, seed and number of cycles, however
 the cycles are split into calls."""

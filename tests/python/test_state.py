@@ -1,5 +1,12 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """Saved states from Python: a run saved, loaded and continued gives exactly
 the run that went on without the save, and the file is orlith-sim's own."""
+
+import json
+import struct
+import zlib
 
 import numpy as np
 import pytest
@@ -57,9 +64,49 @@ def test_python_continues_a_state_saved_by_orlith_sim(tool, tmp_path):
     assert_same_points(continued, tool.dump(scene_arguments("electron", 8, **TEXTS), 500))
 
 
+def set_saved_cycles(path, cycles):
+    """Makes the state file (format version 2) the one its run would have
+    saved after `cycles` cycles: CycleCount wrapped at 2**31 as the engine
+    wraps it, the 64-bit count beside it, the CRC-32 made to fit."""
+    data = bytearray(path.read_bytes())
+    assert struct.unpack_from("=I", data, 8) == (2,)
+    at = 28 + 4 + 4 + 4 + 8 + 1 + 8 + 8 + 4 + 4 + 4
+    for _ in range(4):  # the parameter texts
+        (length,) = struct.unpack_from("=I", data, at)
+        at += 4 + length
+    at += 2 * 8 + 12 * 8  # the body geometry
+    struct.pack_into("=i", data, at, cycles % 2**31)
+    struct.pack_into("=q", data, at + 4 + 4 + 8 + 4, cycles)
+    struct.pack_into("=I", data, 24, zlib.crc32(data[28:]))
+    path.write_bytes(bytes(data))
+
+
+def test_cycle_count_goes_on_past_the_wrap_of_the_engines_count(tool, tmp_path):
+    simulation = orlith.Simulation(free="1000", flux="0", seed=6)
+    simulation.run(2)
+    saved = tmp_path / "run.state"
+    simulation.save_state(saved)
+    set_saved_cycles(saved, 2147483642)
+
+    continued = orlith.Simulation.load_state(saved)
+    assert continued.cycle_count == 2147483642
+    continued.run(50)
+    assert continued.cycle_count == 2147483692
+    assert "cycle_count=2147483692" in repr(continued)
+    continued.save_state(saved)
+    again = orlith.Simulation.load_state(saved)
+    again.run(10)
+    assert again.cycle_count == 2147483702
+    report = json.loads(tool.run([], "--load-state", saved, "--cycles", 10, "--json").stdout)
+    assert report["cycles"] == 2147483702
+
+
 def test_bad_state_files_are_refused(tmp_path):
     with pytest.raises(FileNotFoundError):
         orlith.Simulation.load_state(tmp_path / "missing.state")
+    # A path that cannot be read is an OSError, whatever the reason.
+    with pytest.raises(IsADirectoryError):
+        orlith.Simulation.load_state(tmp_path)
 
     simulation = orlith.Simulation(particle="positron", seed=1, **TEXTS)
     simulation.run(20)

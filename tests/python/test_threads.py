@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """run() releases the GIL, stops between two cycles on Ctrl-C (or any signal
 handler that raises), and refuses to share a simulation with a second run."""
 

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Tandrel
+
 """The points as NumPy arrays: views of the engine's own memory, read-only,
 live, and valid for as long as they exist."""
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The first picture of the default scene, built the way the window builds it:
 // a black field from Image2, the scene setup stamping the sprites through its
 // hook, then one redraw.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "render/density_picture.h"
 #include "render/viridis.h"
 #include "tests/support/scenes.h"

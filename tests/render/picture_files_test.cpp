@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "render/picture_files.h"
+#include "tests/support/file_size_limit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +13,7 @@
 #include <random>
 #include <stb/stb_image.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -176,6 +181,57 @@ TEST_F(PictureFilesTest, FullDiskIsReportedNotClaimedAsSaved)
     const TSaveResult flushed = WriteFileBytes("/dev/full", small);
     EXPECT_FALSE(flushed.Saved);
     EXPECT_EQ(flushed.Error, std::generic_category().message(ENOSPC));
+}
+
+// A picture that does not fit (a full disk) leaves the earlier file byte for
+// byte, and nothing cut short beside it.
+TEST_F(PictureFilesTest, AFullDiskKeepsTheEarlierPictureWhole)
+{
+    const std::filesystem::path path = directory / "shot.bmp";
+    ASSERT_TRUE(SaveBitmap(Pattern(40, 40), path).Saved);
+    const std::vector<uint8_t> earlier = ReadFile(path);
+
+    TSaveResult result;
+    {
+        const test::TFileSizeLimit limit(100000);
+        result = SaveBitmap(Pattern(1000, 1000), path);
+    }
+
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, std::generic_category().message(EFBIG));
+    EXPECT_EQ(ReadFile(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// No write permission bit: the file is protected on purpose, also from root.
+TEST_F(PictureFilesTest, AWriteProtectedPictureIsNotReplaced)
+{
+    const std::filesystem::path path = directory / "kept.png";
+    ASSERT_TRUE(SavePng(Pattern(4, 4), path).Saved);
+    const std::vector<uint8_t> earlier = ReadFile(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+
+    const TSaveResult result = SavePng(Pattern(9, 9), path);
+
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, std::generic_category().message(EACCES));
+    EXPECT_EQ(ReadFile(path), earlier);
+}
+
+// A FIFO that nobody reads would keep the save waiting for ever.
+TEST_F(PictureFilesTest, AFifoWithoutAReaderIsRefusedAtOnce)
+{
+    const std::filesystem::path fifo = directory / "pictures";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    const TSaveResult result = SaveBitmap(Pattern(4, 4), fifo);
+
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, std::generic_category().message(ENXIO));
 }
 
 TEST_F(PictureFilesTest, SavedFileHoldsExactlyTheEncodedBytes)

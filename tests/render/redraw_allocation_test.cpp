@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // A redraw runs every tenth cycle of a run and must not allocate. This test
 // binary counts every allocation made through operator new.
 

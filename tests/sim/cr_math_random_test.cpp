@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The correctly rounded sine, cosine and arctangent against MPFR on 10^7
 // random arguments per function over the engine's range (headings in
 // [0, 2pi), ratios dx/dy for atan) and 10^7 over all doubles (every bit

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The constants and the argument reduction of the correctly rounded
 // functions, checked against MPFR.
 

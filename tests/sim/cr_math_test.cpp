@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The correctly rounded sine, cosine and arctangent against MPFR: special
 // arguments, hard cases (arguments whose exact result lies very near the
 // midpoint of two doubles), the slow path on its own, and CrSinCos. The long

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The fast engine against the reference cycle: after the same cycles from the
 // same scene, every record, counter, the random source and every pixel of the
 // field must be the same, bit for bit.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 // The vector unit that the move kernel reports is the one Highway dispatches
 // to: the best target compiled in that this processor supports.
 

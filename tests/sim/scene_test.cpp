@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "sim/bodies.h"
 #include "sim/scene.h"
 #include "sim/start_up.h"

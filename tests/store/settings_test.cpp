@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 #include "store/settings.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #include "sim/bodies.h"
 #include "sim/engine.h"
 #include "store/state_file.h"
@@ -59,7 +62,8 @@ struct TRunScene
     }
     std::string Bytes() const
     {
-        return EncodeRunState(*Scene.State, Scene.Field, ParameterTextsOf(*Scene.State), 31);
+        return EncodeRunState(*Scene.State, Scene.Field, ParameterTextsOf(*Scene.State), 31,
+                              Scene.State->CycleCount);
     }
     DrawnScene Scene;
 };
@@ -105,6 +109,7 @@ TEST(StateFile, ReadsBackEverythingThatWasSaved)
     const SimulationState& state = *loaded->State;
 
     EXPECT_EQ(loaded->Seed, 31u);
+    EXPECT_EQ(loaded->Cycles, 457);
     EXPECT_EQ(loaded->Texts, (TParameterTexts{"3000", "300", "0.01", "0.002"}));
     EXPECT_EQ(state.ParticleKind, KindProton);
     EXPECT_TRUE(state.ProtonChosen);
@@ -130,6 +135,34 @@ TEST(StateFile, ReadsBackEverythingThatWasSaved)
     ASSERT_EQ(loaded->Field.Width(), 1000);
     ASSERT_EQ(loaded->Field.Height(), 1000);
     EXPECT_EQ(std::memcmp(loaded->Field.Data(), run.Scene.Field.Data(), 3'000'000), 0);
+}
+
+// CycleCount wraps to 0 after 2^31 - 1; the file keeps the whole count.
+TEST(StateFile, KeepsTheCountOfCyclesPastTheWrapOfCycleCount)
+{
+    const TRunScene run(KindMeson, 44);
+    const SimulationState& state = *run.Scene.State;
+    const int64_t cycles = 2147483648 + 44;
+    std::string error;
+    const std::optional<TSavedRun> loaded = DecodeRunState(
+        EncodeRunState(state, run.Scene.Field, ParameterTextsOf(state), 31, cycles), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Cycles, cycles);
+    EXPECT_EQ(loaded->State->CycleCount, 44);
+}
+
+// Files of format version 1, written before the count of cycles was kept
+// beside CycleCount, still load: the count is CycleCount then.
+TEST(StateFile, ReadsFilesOfFormatVersion1)
+{
+    const std::string bytes = ReadBytes(ORLITH_STATE_CORPUS "/positron-20-cycles.state");
+    ASSERT_EQ(bytes.substr(VersionAt, 4), std::string("\x01\0\0\0", 4));
+    std::string error;
+    const std::optional<TSavedRun> loaded = DecodeRunState(bytes, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->State->CycleCount, 20);
+    EXPECT_EQ(loaded->Cycles, 20);
+    EXPECT_EQ(loaded->State->ParticleKind, KindPositron);
 }
 
 TEST(StateFile, PacksTheMostlyBlackField)
@@ -182,7 +215,8 @@ std::function<void(std::string&)> Saving(std::function<void(SimulationState&)> c
         std::optional<TSavedRun> run = DecodeRunState(bytes, error);
         ASSERT_TRUE(run) << error;
         change(*run->State);
-        bytes = EncodeRunState(*run->State, run->Field, ParameterTextsOf(*run->State), run->Seed);
+        bytes = EncodeRunState(*run->State, run->Field, ParameterTextsOf(*run->State), run->Seed,
+                               run->Cycles);
     };
 }
 
@@ -198,8 +232,9 @@ const TBadFile BadFiles[] = {
     {"BytesAfterTheEnd", [](std::string& b) { b += "x"; }, "damaged"},
     {"ContentFlipped", [](std::string& b) { b[b.size() / 2] ^= 0x10; }, "damaged"},
     {"CountFlipped", [](std::string& b) { b[FreeCountAt] ^= 0x01; }, "damaged"},
-    {"NewerVersion", [](std::string& b) { Patch<uint32_t>(b, VersionAt, 2); },
-     "format version 2; this program reads version 1"},
+    {"NewerVersion", [](std::string& b) { Patch<uint32_t>(b, VersionAt, 3); },
+     "format version 3; this program reads versions 1 to 2"},
+    {"VersionZero", [](std::string& b) { Patch<uint32_t>(b, VersionAt, 0); }, "format version 0;"},
     {"OtherByteOrder", [](std::string& b) { Patch<uint32_t>(b, MarkAt, 0x04030201); },
      "other byte order"},
     {"UnknownByteOrderMark", [](std::string& b) { Patch<uint32_t>(b, MarkAt, 7); }, "damaged"},
@@ -267,6 +302,16 @@ const TBadFile BadFiles[] = {
     {"StepOutOfRange", Saving([](SimulationState& s) { s.Step = 0.009; }), "step"},
     {"BodyMoved", Saving([](SimulationState& s) { s.CaveLeft.X += 0.25; }), "body geometry"},
     {"NegativeCycles", Saving([](SimulationState& s) { s.CycleCount = -1; }), "negative"},
+    {"CyclesThatCycleCountDoesNotEnd",
+     [](std::string& bytes)
+     {
+         std::string error;
+         std::optional<TSavedRun> run = DecodeRunState(bytes, error);
+         ASSERT_TRUE(run) << error;
+         bytes = EncodeRunState(*run->State, run->Field, ParameterTextsOf(*run->State), run->Seed,
+                                run->Cycles + 2147483647);
+     },
+     "2147483770 cycles, which CycleCount 123 does not match"},
     {"NegativeCollisions", Saving([](SimulationState& s) { s.CollisionCount = -3; }), "negative"},
     {"MoreFluxShownThanFlux", Saving([](SimulationState& s) { s.FluxShown = 400; }), "shown flux"},
     {"EvenRandomIncrement", Saving([](SimulationState& s) { s.Random.Increment &= ~1ULL; }),

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
 #pragma once
 
 // The share of the long randomised test runs to do, from the environment
