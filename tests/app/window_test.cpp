@@ -10,6 +10,7 @@
 #include "render/density_picture.h"
 #include "render/field_renderer.h"
 #include "render/viridis.h"
+#include "sim/arithmetic.h"
 #include "sim/clock.h"
 #include "sim/engine.h"
 #include "sim/move_kernel.h"
@@ -312,6 +313,7 @@ class TWindowTest : public QObject
     void loadedStateContinuesTheRun();
     void badStateFileChangesNothing();
     void stateThatCannotBeSavedIsReported();
+    void stateOfAnEarlierArithmeticLoadsWithANote();
     void fieldMenuRecordsVideo();
     void resetFinishesRecording();
     void fieldMenuSavesDensityMapOfTheSceneSoFar();
@@ -1742,6 +1744,31 @@ void TWindowTest::stateThatCannotBeSavedIsReported()
                  message.contains(QStringLiteral("No such file or directory")),
              qPrintable(message));
     QVERIFY(!QFile::exists(file));
+}
+
+// A state saved by an earlier version, in the first arithmetic, loads; the
+// window says that the run goes on in this program's arithmetic.
+void TWindowTest::stateOfAnEarlierArithmeticLoadsWithANote()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    const QString file = QStringLiteral(ORLITH_STATE_CORPUS "/positron-20-cycles.state");
+    QString message;
+    bool information = false;
+    Answer<QMessageBox>(&form,
+                        [&](QMessageBox* box)
+                        {
+                            message = box->text();
+                            information = box->icon() == QMessageBox::Information;
+                            box->accept();
+                        });
+    QVERIFY(form.LoadStateFrom(file));
+    QVERIFY(information);
+    QCOMPARE(message, file + QStringLiteral(": saved in arithmetic 1; the run continues in "
+                                            "arithmetic %1, so from here on its results differ "
+                                            "from those of the program that saved it.")
+                                 .arg(ArithmeticVersion));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("20"));
 }
 
 // Redraws of the engine in a run from a new scene to `cycles` cycles: after
