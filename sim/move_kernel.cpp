@@ -181,6 +181,11 @@ int32_t MoveAndPickCandidates(const TMovePass& pass)
     return pass.Walls ? MovePassWithBodies<true>(pass) : MovePassWithBodies<false>(pass);
 }
 
+const char* MoveKernelTargetName()
+{
+    return hwy::TargetName(HWY_TARGET);
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace orlith
 HWY_AFTER_NAMESPACE();
@@ -190,10 +195,17 @@ namespace orlith
 {
 
 HWY_EXPORT(MoveAndPickCandidates);
+HWY_EXPORT(MoveKernelTargetName);
 
 int32_t MoveAndPickCandidates(const TMovePass& pass)
 {
     return HWY_DYNAMIC_DISPATCH(MoveAndPickCandidates)(pass);
+}
+
+std::string_view MoveKernelTarget()
+{
+    // Dispatched as the kernel is, so the answer is the target it runs on.
+    return HWY_DYNAMIC_DISPATCH(MoveKernelTargetName)();
 }
 
 } // namespace orlith

@@ -16,6 +16,7 @@
 // no zone is left alone by every collision rule, so skipping it is exact.
 
 #include <cstdint>
+#include <string_view>
 
 namespace orlith
 {
@@ -86,5 +87,9 @@ struct TMovePass
 // X += VX and Y += VY for every point of the pass, in plain double additions
 // (the same as the scalar move), then the candidates. Returns their number.
 int32_t MoveAndPickCandidates(const TMovePass& pass);
+
+// The vector unit that MoveAndPickCandidates runs on here, as Highway names
+// its target ("AVX2", "SSE4", "NEON" ...).
+std::string_view MoveKernelTarget();
 
 } // namespace orlith

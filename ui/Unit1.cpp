@@ -18,8 +18,10 @@
 #include "store/documents_folder.h"
 #include "store/settings.h"
 #include "store/state_file.h"
+#include "ui/about_box.h"
 #include "ui/address_message.h"
 #include "ui/edit_fields.h"
+#include "ui/field_menu.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
@@ -76,8 +78,19 @@ constexpr int StatisticsTimerMilliseconds = 1000;
 constexpr int ResetPumps = 10;
 constexpr int ShotPumps = 10;
 constexpr auto ExitPause = std::chrono::milliseconds(10);
+// A pump of the run's events that takes longer than this was held by a menu
+// or a dialog; ordinary pumps take a few milliseconds.
+constexpr double HeldPumpSeconds = 0.25;
 
 const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
+// The focused field's frame, wide enough to see on any picture.
+constexpr int FieldFocusFrame = 3;
+
+// Shot's key, which the field menu's "Save picture as..." holds and shows.
+QKeySequence ShotKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
 
 // The parameter fields in the order of the window's lists of them.
 constexpr std::array<TParameterField, 4> InputFields{
@@ -311,14 +324,19 @@ void TForm1::CreateKeyboard()
     const std::pair<QToolButton*, QKeySequence> keys[] = {
         {SpeedButton1, QKeySequence(Qt::Key_F5)},
         {SpeedButton2, QKeySequence(Qt::Key_Escape)},
-        {SpeedButton5, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {SpeedButton5, ShotKey()},
         {SpeedButton6, QKeySequence(Qt::Key_F1)},
         {SpeedButton3, QKeySequence(Qt::CTRL | Qt::Key_R)},
         {SpeedButton4, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const auto& [button, key] : keys)
     {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        // Two shortcuts on one key would cancel each other: Shot's key is the
+        // field menu's (CreateFieldMenu), which presses Shot too.
+        if (button != SpeedButton5)
+        {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        }
         button->setToolTip(
             QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
         // Enter presses the focused button, as Space does.
@@ -334,10 +352,15 @@ void TForm1::CreateKeyboard()
         mark->installEventFilter(this);
     }
 
-    // Buttons in rows, then the particles, then the parameters.
+    // The field takes the focus from the keyboard, for its menu (Menu key,
+    // Shift+F10), and shows it with a frame.
+    Image1->setFocusPolicy(Qt::TabFocus);
+    Image1->SetFocusFrame(FieldFocusFrame);
+
+    // Buttons in rows, then the particles, then the parameters, then the field.
     QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6, SpeedButton3,
                               SpeedButton4, ch1,          ch2,          ch3,          ch4,
-                              Edit7,        Edit9,        Edit5,        Edit6};
+                              Edit7,        Edit9,        Edit5,        Edit6,        Image1};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -351,25 +374,59 @@ void TForm1::CreateKeyboard()
 
 void TForm1::CreateFieldMenu()
 {
-    // The field's context menu (right button) holds the commands that the
-    // panel has no room for. New commands are added to this list.
-    const std::pair<QString, void (TForm1::*)()> entries[] = {
-        {QStringLiteral("Save picture as..."), &TForm1::SpeedButton5Click},
-        {QStringLiteral("Save state..."), &TForm1::SaveStateClick},
-        {QStringLiteral("Load state..."), &TForm1::LoadStateClick},
-        {RecordVideoCaption(), &TForm1::RecordVideoClick},
-        {QStringLiteral("Density map..."), &TForm1::DensityMapClick},
-        {QStringLiteral("Statistics..."), &TForm1::StatisticsClick},
-    };
-    for (const auto& [text, handler] : entries)
+    // The field's context menu (right button; Menu key or Shift+F10 on the
+    // focused field) holds the commands that the panel has no room for, each
+    // with its key, which works anywhere in the window. New commands are added
+    // to this list; an entry without a text is a separator.
+    struct TEntry
     {
-        auto* action = new QAction(text, Image1);
-        connect(action, &QAction::triggered, this, handler);
+        QString Text;
+        QKeySequence Key;
+        void (TForm1::*Handler)();
+    };
+    const TEntry entries[] = {
+        {QStringLiteral("Save picture as..."), ShotKey(), &TForm1::PressShot},
+        {QStringLiteral("Save state..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         &TForm1::SaveStateClick},
+        {QStringLiteral("Load state..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &TForm1::LoadStateClick},
+        {RecordVideoCaption(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+         &TForm1::RecordVideoClick},
+        {QStringLiteral("Density map..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &TForm1::DensityMapClick},
+        {QStringLiteral("Statistics..."), QKeySequence(Qt::CTRL | Qt::Key_T),
+         &TForm1::StatisticsClick},
+        {QString(), QKeySequence(), nullptr},
+        {QStringLiteral("About Orlith"), QKeySequence(Qt::CTRL | Qt::Key_F1), &TForm1::AboutClick},
+    };
+    for (const TEntry& entry : entries)
+    {
+        auto* action = new QAction(entry.Text, Image1);
         Image1->addAction(action);
-        if (handler == &TForm1::RecordVideoClick)
+        if (entry.Handler == nullptr)
+        {
+            action->setSeparator(true);
+            continue;
+        }
+        action->setShortcut(entry.Key);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, entry.Handler);
+        if (entry.Handler == &TForm1::RecordVideoClick)
             RecordAction = action;
     }
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    new TFieldMenu(Image1);
+}
+
+void TForm1::PressShot()
+{
+    // The menu entry and its key do what a click on Shot does.
+    SpeedButton5->click();
+}
+
+void TForm1::AboutClick()
+{
+    ShowAboutBox(this);
 }
 
 void TForm1::FormCreate()
@@ -542,9 +599,30 @@ void TForm1::ShowPendingChanges()
 void TForm1::StartSceneRecords()
 {
     Recording.StartDensity(TDensityMap::DefaultSize);
-    Statistics->Clear();
+    Statistics->Clear(SceneSubject());
     StatisticsClock.start();
+    SampleFrom = 0;
     StatisticsCollisions = State.CollisionCount;
+}
+
+QString TForm1::SceneSubject() const
+{
+    const std::array<const TLabel*, 4> names{Label12, Label14, Label17, Label18};
+    const QString particle = State.ParticleKind >= 1 && State.ParticleKind <= names.size()
+                                 ? names[State.ParticleKind - 1u]->text()
+                                 : ToQString(std::string(ParticleName(State.ParticleKind)));
+    const char separator = Fields->DecimalSeparator();
+    return QStringLiteral("%1: Free %2, Flux %3, Diameter %4, Step %5, seed %6")
+        .arg(particle, ToQString(IntToText(State.FreeCount)), ToQString(IntToText(State.FluxCount)),
+             ToQString(FloatToText(State.Diameter, separator)),
+             ToQString(FloatToText(State.Step, separator)), QString::number(RandomSeed));
+}
+
+double TForm1::StatisticsSeconds() const
+{
+    // The clock starts with the first scene; the pumps of its setup come first.
+    return StatisticsClock.isValid() ? static_cast<double>(StatisticsClock.nsecsElapsed()) / 1e9
+                                     : 0.0;
 }
 
 TSettings TForm1::CurrentSettings() const
@@ -575,6 +653,10 @@ void TForm1::ShowChoiceMarks()
 
 void TForm1::Button1Click()
 {
+    // The statistics count the run's time from here; Start during a run is
+    // ignored, and so is its time.
+    if (!State.Running)
+        SampleFrom = StatisticsSeconds();
     Start(State, *this);
     // The last redraw of the run may have been held back: show it.
     if (FieldPending)
@@ -893,10 +975,21 @@ void TForm1::Timer1Timer()
         return;
     Edit4->setText(ToQString(IntToText(State.CollisionCount)));
     Edit3->setText(ToQString(IntToText(int64_t{State.CycleCount} - State.LastCycleCount)));
-    // The plots take the figures of Speed and Collisions.
-    Statistics->AddSample(static_cast<double>(StatisticsClock.elapsed()) / 1000.0,
-                          int64_t{State.CycleCount} - State.LastCycleCount,
-                          State.CollisionCount - StatisticsCollisions);
+    // The plots take the counts of Speed and Collisions, over the time the
+    // run ran. A tick while a menu or a dialog holds the run finds it standing
+    // still: the plots break there (PumpEvents starts the next sample when
+    // the hold ends).
+    const double now = StatisticsSeconds();
+    if (QApplication::activePopupWidget() != nullptr ||
+        QApplication::activeModalWidget() != nullptr)
+        Statistics->BreakLines();
+    else
+        Statistics->AddSample({.Seconds = now,
+                               .RunSeconds = now - SampleFrom,
+                               .Cycles = int64_t{State.CycleCount} - State.LastCycleCount,
+                               .Collisions = State.CollisionCount - StatisticsCollisions,
+                               .CycleCount = State.CycleCount});
+    SampleFrom = now;
     StatisticsCollisions = State.CollisionCount;
     State.LastCycleCount = State.CycleCount;
     State.ElapsedSeconds = ElapsedSeconds(State.StartTime, Now());
@@ -1001,9 +1094,19 @@ bool TForm1::ChooseWithKey(int markIndex, int key)
 void TForm1::ShowRunState()
 {
     // Start shows pressed during a run; Stop can be pressed only then.
+    const bool shownRunning = SpeedButton2->isEnabled();
     if (SpeedButton1->isChecked() != State.Running)
         SpeedButton1->setChecked(State.Running);
     SpeedButton2->setEnabled(State.Running);
+    if (State.Running || !shownRunning)
+        return;
+    // A run that stopped (Stop, Exit, a dialog that pauses it) shows the
+    // counts it stopped at, which a saved state holds too: Cycles is shown
+    // only every tenth cycle and Collisions only at the timer's ticks.
+    Edit1->setText(ToQString(IntToText(State.CycleCount)));
+    Edit4->setText(ToQString(IntToText(State.CollisionCount)));
+    // Until the next run, the plots have nothing to show.
+    Statistics->BreakLines();
 }
 
 void TForm1::RedrawField()
@@ -1038,7 +1141,12 @@ void TForm1::ShowCycleCount(int32_t count)
 void TForm1::PumpEvents()
 {
     ShowRunState();
+    const double before = StatisticsSeconds();
     QCoreApplication::processEvents();
+    // A run held in this pump by a menu or a dialog ran only from its end on.
+    const double after = StatisticsSeconds();
+    if (State.Running && after - before > HeldPumpSeconds)
+        SampleFrom = after;
 }
 
 void TForm1::Beep()

@@ -15,7 +15,8 @@
 //
 // The layout is designed in pixels for a screen that holds the whole window;
 // on a smaller screen the whole content is scaled down to fit (FitToScreen).
-// Every command has a key, shown in its button's tooltip.
+// Every command has a key, shown in its button's tooltip or beside its entry
+// in the field's menu.
 
 #include "render/field_renderer.h"
 #include "sim/engine_host.h"
@@ -100,6 +101,7 @@ class TForm1 final : public QWidget, private EngineHost
     void RecordVideoClick(); // "Record video..." or, while recording, "Stop recording"
     void DensityMapClick();  // "Density map...": saves the map of the run so far
     void StatisticsClick();  // "Statistics...": shows the live plots
+    void AboutClick();       // "About Orlith": version, build, licence, engine
     // The text of the recording command now.
     QString RecordVideoCaption() const;
 
@@ -201,6 +203,8 @@ class TForm1 final : public QWidget, private EngineHost
     void CreateControls();
     void CreateKeyboard();
     void CreateFieldMenu();
+    // The field menu's "Save picture as...": presses Shot.
+    void PressShot();
     // The start: data folder, random seed, default texts, settings, field and
     // first scene.
     void FormCreate();
@@ -235,6 +239,10 @@ class TForm1 final : public QWidget, private EngineHost
     void ShowField(bool now);
     // A new scene: the density map and the statistics start again.
     void StartSceneRecords();
+    // The statistics' time since the scene began, in seconds.
+    double StatisticsSeconds() const;
+    // The scene as the statistics' title names it: particle, parameters, seed.
+    QString SceneSubject() const;
     void ShowSaveFailure(const QString& what, const QString& file, const QString& error);
 
     // EngineHost.
@@ -265,6 +273,9 @@ class TForm1 final : public QWidget, private EngineHost
     TFieldRecording Recording;
     QElapsedTimer StatisticsClock;
     int64_t StatisticsCollisions = 0; // CollisionCount at the previous sample
+    // Where the time of the next statistics sample begins: the previous tick,
+    // or later where the run started or a hold of it ended since.
+    double SampleFrom = 0;
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
     // was not shown yet.

@@ -38,6 +38,12 @@ void TImage::SetPicture(const TRaster& picture)
     update();
 }
 
+void TImage::SetFocusFrame(int width)
+{
+    FocusFrame = width;
+    update();
+}
+
 void TImage::SetZoom(double zoom)
 {
     if (zoom == Scale)
@@ -84,7 +90,17 @@ void TImage::paintEvent(QPaintEvent* event)
             painter.drawImage(QRectF(pictureArea), view);
         }
     }
-    if (hasFocus())
+    if (hasFocus() && FocusFrame > 0)
+    {
+        // Drawn over the view only: the picture itself stays as it is.
+        const QRectF inner = QRectF(rect()).adjusted(FocusFrame / 2.0, FocusFrame / 2.0,
+                                                     -FocusFrame / 2.0, -FocusFrame / 2.0);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), FocusFrame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(inner);
+    }
+    else if (hasFocus())
     {
         // Focus shows as the style draws it, that is after keyboard use only.
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

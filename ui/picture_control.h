@@ -44,6 +44,11 @@ class TImage final : public QWidget
     // pixels one device pixel wider than others.
     bool SmoothlyDrawn() const;
 
+    // A focused control shows the style's focus rectangle; with a width set
+    // here, a frame that wide in the highlight colour instead, for a picture
+    // on which the style's thin one would be lost.
+    void SetFocusFrame(int width);
+
     // Called when a mouse button, any button, is released over the control.
     std::function<void()> OnMouseUp;
 
@@ -57,6 +62,7 @@ class TImage final : public QWidget
 
     TRaster Bitmap;
     double Scale = 1.0;
+    int FocusFrame = 0;
 };
 
 } // namespace orlith

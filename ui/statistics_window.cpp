@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <tuple>
 
 namespace orlith
 {
@@ -74,59 +77,128 @@ TStatisticsWindow::TStatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     Clear();
 }
 
-void TStatisticsWindow::AddSample(double seconds, int64_t cycles, int64_t collisions)
+void TStatisticsWindow::AddSample(const TTick& tick)
 {
-    const double interval = seconds - LastSeconds;
-    LastSeconds = seconds;
-    const TSample sample{
-        seconds, cycles > 0 ? static_cast<double>(collisions) / static_cast<double>(cycles) : 0.0,
-        interval > 0 ? static_cast<double>(cycles) / interval : 0.0};
-    Samples.push_back(sample);
-    CollisionSeries->append(sample.Seconds, sample.CollisionsPerCycle);
-    SpeedSeries->append(sample.Seconds, sample.CyclesPerSecond);
-    if (Samples.size() > KeptSamples)
+    LastSeconds = tick.Seconds;
+    if (tick.Cycles <= 0 || tick.RunSeconds <= 0)
     {
-        Samples.pop_front();
-        CollisionSeries->remove(0);
-        SpeedSeries->remove(0);
+        BreakLines();
+        FitAxes();
+        return;
+    }
+    const TSample sample{tick.Seconds,
+                         static_cast<double>(tick.Collisions) / static_cast<double>(tick.Cycles),
+                         static_cast<double>(tick.Cycles) / tick.RunSeconds,
+                         tick.CycleCount - tick.Cycles, tick.CycleCount};
+    if (LinesBroken)
+        StartLines();
+    Points.push_back(sample);
+    TLines& lines = Lines.back();
+    lines.Collisions->append(sample.Seconds, sample.CollisionsPerCycle);
+    lines.Speed->append(sample.Seconds, sample.CyclesPerSecond);
+    ++lines.Count;
+    if (Points.size() > KeptSamples)
+    {
+        Points.pop_front();
+        TLines& first = Lines.front();
+        first.Collisions->remove(0);
+        first.Speed->remove(0);
+        if (--first.Count == 0)
+            RemoveFirstLines();
     }
     FitAxes();
     ShowMeans();
 }
 
-void TStatisticsWindow::Clear()
+void TStatisticsWindow::BreakLines()
 {
-    Samples.clear();
+    LinesBroken = true;
+}
+
+void TStatisticsWindow::StartLines()
+{
+    // Both pieces take the pen of the plot they belong to and stay out of
+    // the legend, where the plot has its entry once.
+    TLines lines{new QLineSeries, new QLineSeries, 0};
+    for (auto [piece, plot, axis] : {std::tuple{lines.Collisions, CollisionSeries, CollisionAxis},
+                                     std::tuple{lines.Speed, SpeedSeries, SpeedAxis}})
+    {
+        Chart->addSeries(piece);
+        piece->setPen(plot->pen());
+        piece->attachAxis(TimeAxis);
+        piece->attachAxis(axis);
+        for (QLegendMarker* marker : Chart->legend()->markers(piece))
+            marker->setVisible(false);
+    }
+    Lines.push_back(lines);
+    LinesBroken = false;
+}
+
+void TStatisticsWindow::RemoveFirstLines()
+{
+    const TLines first = Lines.front();
+    Lines.pop_front();
+    for (QLineSeries* piece : {first.Collisions, first.Speed})
+    {
+        Chart->removeSeries(piece);
+        delete piece;
+    }
+}
+
+void TStatisticsWindow::Clear(const QString& subject)
+{
+    Subject = subject;
+    Points.clear();
+    while (!Lines.empty())
+        RemoveFirstLines();
+    LinesBroken = true;
     LastSeconds = 0;
-    CollisionSeries->clear();
-    SpeedSeries->clear();
     FitAxes();
     ShowMeans();
 }
 
-double TStatisticsWindow::MeanCollisionsPerCycle() const
+double TStatisticsWindow::Mean(double TSample::*figure) const
 {
+    if (Points.empty())
+        return 0.0;
+    const double from = Points.back().Seconds - MeanSeconds;
     double sum = 0;
     int count = 0;
-    for (auto it = Samples.rbegin();
-         it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds; ++it, ++count)
-        sum += it->CollisionsPerCycle;
-    return count > 0 ? sum / count : 0.0;
+    for (auto it = Points.rbegin(); it != Points.rend() && it->Seconds > from; ++it, ++count)
+        sum += (*it).*figure;
+    return sum / count;
+}
+
+double TStatisticsWindow::MeanCollisionsPerCycle() const
+{
+    return Mean(&TSample::CollisionsPerCycle);
 }
 
 double TStatisticsWindow::MeanCyclesPerSecond() const
 {
-    double sum = 0;
-    int count = 0;
-    for (auto it = Samples.rbegin();
-         it != Samples.rend() && it->Seconds > LastSeconds - MeanSeconds; ++it, ++count)
-        sum += it->CyclesPerSecond;
-    return count > 0 ? sum / count : 0.0;
+    return Mean(&TSample::CyclesPerSecond);
 }
 
 int TStatisticsWindow::SampleCount() const
 {
-    return static_cast<int>(Samples.size());
+    return static_cast<int>(Points.size());
+}
+
+int TStatisticsWindow::LineCount() const
+{
+    return static_cast<int>(Lines.size());
+}
+
+QString TStatisticsWindow::Title() const
+{
+    QStringList parts;
+    if (!Subject.isEmpty())
+        parts << Subject;
+    if (!Points.empty())
+        parts << QStringLiteral("cycles %1 to %2")
+                     .arg(Points.front().FirstCycle)
+                     .arg(Points.back().LastCycle);
+    return parts.join(QStringLiteral(" - "));
 }
 
 void TStatisticsWindow::ShowMeans()
@@ -135,18 +207,19 @@ void TStatisticsWindow::ShowMeans()
                                   "per second")
                        .arg(MeanCollisionsPerCycle(), 0, 'f', 3)
                        .arg(MeanCyclesPerSecond(), 0, 'f', 0));
+    Chart->setTitle(Title());
 }
 
 void TStatisticsWindow::FitAxes()
 {
     double collisions = 0;
     double speed = 0;
-    for (const TSample& sample : Samples)
+    for (const TSample& sample : Points)
     {
         collisions = std::max(collisions, sample.CollisionsPerCycle);
         speed = std::max(speed, sample.CyclesPerSecond);
     }
-    const double first = Samples.empty() ? 0 : Samples.front().Seconds;
+    const double first = Points.empty() ? 0 : Points.front().Seconds;
     TimeAxis->setRange(first, std::max(first + MeanSeconds, LastSeconds));
     CollisionAxis->setRange(0, collisions > 0 ? collisions * 1.1 : 1);
     CollisionAxis->applyNiceNumbers();
@@ -168,7 +241,7 @@ bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
         drawing.setOutputDevice(&output);
         drawing.setSize(Plot->size());
         drawing.setViewBox(Plot->rect());
-        drawing.setTitle(windowTitle());
+        drawing.setTitle(Title());
         QPainter painter(&drawing);
         Plot->render(&painter);
     }

@@ -3,6 +3,7 @@
 
 #include "ui/window_style.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,10 @@ const QColor OutputBackground(0x63, 0x70, 0x7C);
 const QColor InputBackground(0x4A, 0x54, 0x62);
 const QColor FreeText(0xA8, 0xD3, 0xFF);
 const QColor FluxText(0xF2, 0xEA, 0xAC);
+// A button that cannot be pressed has a grey caption; a pressed one (Start
+// while a run goes) is sunk into the panel's field colour with a white one.
+const QColor DisabledCaption(0x9A, 0x9A, 0x9A);
+const QColor PressedFace = InputBackground;
 
 constexpr int FieldLabelPixels = 15;
 constexpr int HeadingPixels = 17;
@@ -48,6 +53,20 @@ QFont FontOf(const QStringList& families, int pixelSize)
     return font;
 }
 
+// `palette` with the face and caption colours of a button, idle or pressed.
+QPalette ButtonPalette(QPalette palette, bool pressed)
+{
+    const QPalette standard = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        palette.setColor(group, QPalette::Button,
+                         pressed ? PressedFace : standard.color(group, QPalette::Button));
+        palette.setColor(group, QPalette::ButtonText, pressed ? QColor(Qt::white) : Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledCaption);
+    return palette;
+}
+
 } // namespace
 
 QFont PanelFont(int pixelSize)
@@ -66,9 +85,12 @@ void StyleButton(QToolButton* button)
     // Reached with Tab; a mouse click leaves the focus where it was.
     button->setFocusPolicy(Qt::TabFocus);
     button->setFont(PanelFont(ButtonCaptionPixels));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    button->setPalette(palette);
+    button->setPalette(ButtonPalette(button->palette(), false));
+    // The style's own pressed face differs from the idle one by a shade that
+    // hardly shows: a pressed button takes the colours of its own.
+    QObject::connect(button, &QToolButton::toggled, button,
+                     [button](bool pressed)
+                     { button->setPalette(ButtonPalette(button->palette(), pressed)); });
     // A raised-on-hover button is drawn without a face of its own; paint the
     // button face beneath it so that the panel picture does not show through.
     button->setAutoFillBackground(true);

@@ -26,8 +26,10 @@ QFont PanelFont(int pixelSize);
 QFont FormFont();
 
 // A flat button: the frame shows only while the mouse is over it, the face is
-// painted, the caption is black in the panel font. Takes the focus from the
-// keyboard (Tab) only.
+// painted, the caption is black in the panel font, grey while the button
+// cannot be pressed. A pressed (checked) button is sunk into the panel's dark
+// field colour with a white caption. Takes the focus from the keyboard (Tab)
+// only.
 void StyleButton(QToolButton* button);
 
 enum class TEditLook

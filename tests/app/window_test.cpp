@@ -10,7 +10,10 @@
 #include "render/density_picture.h"
 #include "render/field_renderer.h"
 #include "render/viridis.h"
+#include "sim/arithmetic.h"
 #include "sim/clock.h"
+#include "sim/engine.h"
+#include "sim/move_kernel.h"
 #include "sim/text.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/video/video_probe.h"
@@ -27,8 +30,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -37,6 +42,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -46,11 +52,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace orlith;
@@ -305,10 +313,21 @@ class TWindowTest : public QObject
     void loadedStateContinuesTheRun();
     void badStateFileChangesNothing();
     void stateThatCannotBeSavedIsReported();
+    void stateOfAnEarlierArithmeticLoadsWithANote();
     void fieldMenuRecordsVideo();
     void resetFinishesRecording();
     void fieldMenuSavesDensityMapOfTheSceneSoFar();
     void fieldMenuShowsLiveStatistics();
+    void fieldMenuFromTheKeyboard_data();
+    void fieldMenuFromTheKeyboard();
+    void fieldMenuEntriesHaveTheirKeys_data();
+    void fieldMenuEntriesHaveTheirKeys();
+    void aboutBoxTellsBuildLicenceAndEngine();
+    void statisticsLeaveOutIdleAndHeldSeconds();
+    void statisticsLinesBreakAndTitleNamesTheScene();
+    void stoppedRunShowsItsCounts_data();
+    void stoppedRunShowsItsCounts();
+    void buttonStatesShowAtAGlance();
 
   private:
     QString SettingsPath() const
@@ -1305,12 +1324,12 @@ void TWindowTest::tabOrderAndKeysOfFocusedControls()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // Buttons in rows (Stop only while it can be pressed), the particle marks,
-    // then Free, Flux, Diameter and Step, and round again.
+    // then Free, Flux, Diameter and Step, the field, and round again.
     form.SpeedButton1->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> expected{
         form.SpeedButton5, form.SpeedButton6, form.SpeedButton3, form.SpeedButton4, form.ch1,
         form.ch2,          form.ch3,          form.ch4,          form.Edit7,        form.Edit9,
-        form.Edit5,        form.Edit6,        form.SpeedButton1};
+        form.Edit5,        form.Edit6,        form.Image1,       form.SpeedButton1};
     QList<QWidget*> visited;
     for (qsizetype i = 0; i < expected.size(); ++i)
     {
@@ -1564,7 +1583,8 @@ void TWindowTest::fieldMenuSavesPicture()
     QCOMPARE(texts,
              QStringList({QStringLiteral("Save picture as..."), QStringLiteral("Save state..."),
                           QStringLiteral("Load state..."), QStringLiteral("Record video..."),
-                          QStringLiteral("Density map..."), QStringLiteral("Statistics...")}));
+                          QStringLiteral("Density map..."), QStringLiteral("Statistics..."),
+                          QString(), QStringLiteral("About Orlith")}));
     Answer<QFileDialog>(&form,
                         [](QFileDialog* dialog)
                         {
@@ -1724,6 +1744,31 @@ void TWindowTest::stateThatCannotBeSavedIsReported()
                  message.contains(QStringLiteral("No such file or directory")),
              qPrintable(message));
     QVERIFY(!QFile::exists(file));
+}
+
+// A state saved by an earlier version, in the first arithmetic, loads; the
+// window says that the run goes on in this program's arithmetic.
+void TWindowTest::stateOfAnEarlierArithmeticLoadsWithANote()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    const QString file = QStringLiteral(ORLITH_STATE_CORPUS "/positron-20-cycles.state");
+    QString message;
+    bool information = false;
+    Answer<QMessageBox>(&form,
+                        [&](QMessageBox* box)
+                        {
+                            message = box->text();
+                            information = box->icon() == QMessageBox::Information;
+                            box->accept();
+                        });
+    QVERIFY(form.LoadStateFrom(file));
+    QVERIFY(information);
+    QCOMPARE(message, file + QStringLiteral(": saved in arithmetic 1; the run continues in "
+                                            "arithmetic %1, so from here on its results differ "
+                                            "from those of the program that saved it.")
+                                 .arg(ArithmeticVersion));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("20"));
 }
 
 // Redraws of the engine in a run from a new scene to `cycles` cycles: after
@@ -1917,6 +1962,467 @@ void TWindowTest::fieldMenuShowsLiveStatistics()
     // A new scene starts a new story.
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
     QCOMPARE(form.Statistics->SampleCount(), 0);
+}
+
+void TWindowTest::fieldMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Menu key") << int{Qt::Key_Menu} << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int{Qt::Key_F10} << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TWindowTest::fieldMenuFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Tab from Step reaches the field, which shows a frame in the highlight
+    // colour around the picture.
+    const QColor highlight = form.Image1->palette().color(QPalette::Highlight);
+    const auto frameShown = [&form, &highlight]
+    {
+        const QImage view = form.Image1->grab().toImage();
+        return QColor(view.pixel(1, view.height() / 2)) == highlight &&
+               QColor(view.pixel(view.width() / 2, 1)) == highlight;
+    };
+    QVERIFY(!frameShown());
+    form.Edit6->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.Edit6, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Image1);
+    QVERIFY(frameShown());
+    // The frame is the view's: the picture stays as it was.
+    QCOMPARE(window.Field().Pixel(0, 0), ColorBlack);
+
+    QStringList shown;
+    QRect menuArea;
+    When(
+        &form, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [&]
+        {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (const QAction* entry : menu->actions())
+                shown << entry->text() + QStringLiteral("|") +
+                             entry->shortcut().toString(QKeySequence::PortableText);
+            menuArea = menu->geometry();
+            menu->close();
+        });
+    QTest::keyClick(form.Image1, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Save picture as...|Ctrl+S"),
+                                 QStringLiteral("Save state...|Ctrl+Shift+S"),
+                                 QStringLiteral("Load state...|Ctrl+O"),
+                                 QStringLiteral("Record video...|Ctrl+Shift+R"),
+                                 QStringLiteral("Density map...|Ctrl+D"),
+                                 QStringLiteral("Statistics...|Ctrl+T"), QStringLiteral("|"),
+                                 QStringLiteral("About Orlith|Ctrl+F1")}));
+    // At the field, not wherever the mouse is.
+    const QRect field(form.Image1->mapToGlobal(QPoint(0, 0)), form.Image1->size());
+    QVERIFY(field.contains(menuArea.topLeft()));
+}
+
+void TWindowTest::fieldMenuEntriesHaveTheirKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("opens"); // the title of the window that opens
+    QTest::newRow("Save picture") << QStringLiteral("Save picture as...")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_S)
+                                  << QStringLiteral("Save picture");
+    QTest::newRow("Save state") << QStringLiteral("Save state...")
+                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                << QStringLiteral("Save state");
+    QTest::newRow("Load state") << QStringLiteral("Load state...")
+                                << QKeySequence(Qt::CTRL | Qt::Key_O)
+                                << QStringLiteral("Load state");
+    QTest::newRow("Record video") << QStringLiteral("Record video...")
+                                  << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)
+                                  << QStringLiteral("Record video");
+    QTest::newRow("Density map") << QStringLiteral("Density map...")
+                                 << QKeySequence(Qt::CTRL | Qt::Key_D)
+                                 << QStringLiteral("Save density map");
+    QTest::newRow("Statistics") << QStringLiteral("Statistics...")
+                                << QKeySequence(Qt::CTRL | Qt::Key_T)
+                                << QStringLiteral("Statistics");
+    QTest::newRow("About") << QStringLiteral("About Orlith") << QKeySequence(Qt::CTRL | Qt::Key_F1)
+                           << QStringLiteral("About Orlith");
+}
+
+void TWindowTest::fieldMenuEntriesHaveTheirKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, opens);
+    TWindow window;
+    TForm1& form = *window.Form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QAction* action = MenuEntry(form, entry);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->shortcut(), key);
+    QVERIFY(action->isShortcutVisibleInContextMenu());
+
+    // The key works wherever the focus is in the window.
+    form.Edit7->setFocus(Qt::TabFocusReason);
+    QString opened;
+    QObject context;
+    Answer<QDialog>(&context,
+                    [&opened](QDialog* dialog)
+                    {
+                        opened = dialog->windowTitle();
+                        dialog->reject();
+                    });
+    QTest::keySequence(&form, key);
+    if (opens == QStringLiteral("Statistics"))
+    {
+        QVERIFY(form.Statistics->isVisible());
+        form.Statistics->close();
+    }
+    else
+    {
+        QCOMPARE(opened, opens);
+    }
+}
+
+void TWindowTest::aboutBoxTellsBuildLicenceAndEngine()
+{
+    TWindow window;
+    QString text;
+    Answer<QMessageBox>(window.Form.get(),
+                        [&text](QMessageBox* box)
+                        {
+                            text = box->text();
+                            box->accept();
+                        });
+    MenuEntry(*window.Form, QStringLiteral("About Orlith"))->trigger();
+    QVERIFY(text.contains(QStringLiteral("Orlith Simulator 7.1.0.0")));
+    QVERIFY(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    QVERIFY(text.contains(QStringLiteral("Apache License, Version 2.0")));
+    QVERIFY(text.contains(QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0")));
+    const std::string_view target = MoveKernelTarget();
+    QVERIFY(!target.empty());
+    QVERIFY(text.contains(QStringLiteral("%1 vector unit").arg(QLatin1String(target))));
+    const int threads = EngineThreads(TEngineOptions{});
+    QVERIFY(text.contains(QStringLiteral(", %1 thread").arg(threads)));
+}
+
+void TWindowTest::statisticsLeaveOutIdleAndHeldSeconds()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Timer1->stop();
+    // Idle for a while after the scene was built.
+    QTest::qWait(1200);
+
+    QElapsedTimer sinceStart;
+    QElapsedTimer sinceMenu;
+    int64_t counts[3][2] = {}; // cycles and collisions at the start, tick A and tick C
+    double firstRate = 0;
+    double firstRateFloor = 0;
+    double lastRateFloor = 0;
+    int menusShown = 0;
+    QObject context;
+    When(
+        &context, [&] { return state.CycleCount >= 200; },
+        [&]
+        {
+            // Tick A, the first sample: its cycles over the time since Start
+            // at least, not over the idle time before.
+            form.Timer1Timer();
+            firstRateFloor = static_cast<double>(state.CycleCount) /
+                             (static_cast<double>(sinceStart.nsecsElapsed()) / 1e9);
+            firstRate = form.Statistics->MeanCyclesPerSecond();
+            counts[1][0] = state.CycleCount;
+            counts[1][1] = state.CollisionCount;
+
+            // The field's menu holds the run; tick B falls into the hold.
+            When(
+                &context,
+                [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                [&]
+                {
+                    ++menusShown;
+                    QTest::qWait(300);
+                    form.Timer1Timer();
+                    // Held on after the tick: no part of it counts as running.
+                    QTest::qWait(600);
+                    QApplication::activePopupWidget()->close();
+                });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    form.Image1->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(form.Image1, &click);
+            sinceMenu.start();
+            const int32_t held = state.CycleCount;
+            When(
+                &context, [&state, held] { return state.CycleCount >= held + 200; },
+                [&, held]
+                {
+                    // Tick C, after the hold.
+                    form.Timer1Timer();
+                    lastRateFloor = static_cast<double>(state.CycleCount - held) /
+                                    (static_cast<double>(sinceMenu.nsecsElapsed()) / 1e9);
+                    counts[2][0] = state.CycleCount;
+                    counts[2][1] = state.CollisionCount;
+                    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                });
+        });
+    sinceStart.start();
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(menusShown, 1);
+    QVERIFY2(firstRate >= firstRateFloor,
+             qPrintable(QStringLiteral("%1 < %2").arg(firstRate).arg(firstRateFloor)));
+
+    // Tick B added nothing: two samples, and the mean is theirs alone.
+    QCOMPARE(form.Statistics->SampleCount(), 2);
+    const auto perCycle = [&counts](int tick)
+    {
+        return static_cast<double>(counts[tick][1] - counts[tick - 1][1]) /
+               static_cast<double>(counts[tick][0] - counts[tick - 1][0]);
+    };
+    QCOMPARE(form.Statistics->MeanCollisionsPerCycle(), (perCycle(1) + perCycle(2)) / 2);
+    QVERIFY(perCycle(2) > 0);
+    // Tick C's cycles over the time since the hold ended at most.
+    const double lastRate = form.Statistics->Samples().back().CyclesPerSecond;
+    QVERIFY2(lastRate >= lastRateFloor,
+             qPrintable(QStringLiteral("%1 < %2").arg(lastRate).arg(lastRateFloor)));
+}
+
+void TWindowTest::statisticsLinesBreakAndTitleNamesTheScene()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.Timer1->stop();
+    TStatisticsWindow& statistics = *form.Statistics;
+    QCOMPARE(statistics.LineCount(), 0);
+
+    // Two runs, two ticks in each: the stop between them breaks the lines.
+    for (const int32_t until : {100, 300})
+    {
+        When(
+            &form, [&state, until] { return state.CycleCount >= until - 50; },
+            [&]
+            {
+                form.Timer1Timer();
+                When(
+                    &form, [&state, until] { return state.CycleCount >= until; },
+                    [&]
+                    {
+                        form.Timer1Timer();
+                        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                    });
+            });
+        QVERIFY(RunWithWatchdog(window));
+    }
+    QCOMPARE(statistics.SampleCount(), 4);
+    QCOMPARE(statistics.LineCount(), 2);
+    for (const TStatisticsWindow::TSample& sample : statistics.Samples())
+    {
+        QVERIFY(sample.CyclesPerSecond > 0);
+        QVERIFY(sample.LastCycle > sample.FirstCycle);
+    }
+
+    // A tick that finds no cycles breaks the lines too.
+    statistics.AddSample({.Seconds = 100,
+                          .RunSeconds = 1,
+                          .Cycles = 0,
+                          .Collisions = 0,
+                          .CycleCount = state.CycleCount});
+    statistics.AddSample({.Seconds = 101,
+                          .RunSeconds = 0.5,
+                          .Cycles = 50,
+                          .Collisions = 5,
+                          .CycleCount = state.CycleCount + 50});
+    QCOMPARE(statistics.LineCount(), 3);
+    QCOMPARE(statistics.Samples().back().CyclesPerSecond, 100.0);
+    QCOMPARE(statistics.Samples().back().CollisionsPerCycle, 0.1);
+
+    static const QRegularExpression title(
+        QString::fromUtf8("^Proton \\(p\u207A\\): Free 1000, Flux 0, Diameter 0\\.01, Step "
+                          "0\\.002, seed \\d+ - cycles 0 to %1$")
+            .arg(state.CycleCount + 50));
+    QVERIFY2(title.match(statistics.Title()).hasMatch(), qPrintable(statistics.Title()));
+    QString error;
+    const QString svg = window.DataFolder() + QStringLiteral("plot.svg");
+    QVERIFY2(statistics.SavePlot(svg, error), qPrintable(error));
+    const QByteArray drawing = ReadFile(svg);
+    QVERIFY(drawing.contains(QStringLiteral("Free 1000, Flux 0, Diameter 0.01").toUtf8()));
+}
+
+void TWindowTest::stoppedRunShowsItsCounts_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Stop") << QStringLiteral("Stop");
+    QTest::newRow("Esc") << QStringLiteral("Esc");
+    QTest::newRow("Shot dialog") << QStringLiteral("Shot");
+    QTest::newRow("Save state dialog") << QStringLiteral("Save state");
+    QTest::newRow("Exit") << QStringLiteral("Exit");
+}
+
+void TWindowTest::stoppedRunShowsItsCounts()
+{
+    QFETCH(QString, stop);
+    TWindow window;
+    TForm1& form = *window.Form;
+    SimulationState& state = *window.State;
+    // The proton collides every few cycles, so the counts move between ticks.
+    form.ch4MouseUp();
+    UseSmallScene(window);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Timer1->stop();
+
+    // Whether Cycles and Collisions show the state's counts.
+    const auto countsShown = [&]
+    {
+        return Text(form.Edit1) == IntToText(state.CycleCount) &&
+               Text(form.Edit4) == IntToText(state.CollisionCount);
+    };
+    int64_t collisionsAtTick = -1;
+    bool shownWhilePaused = false;
+    QObject context;
+    // One tick of the statistics timer at cycle 100, the stop at cycle 200.
+    When(
+        &context, [&] { return state.CycleCount >= 100; },
+        [&]
+        {
+            form.Timer1Timer();
+            collisionsAtTick = state.CollisionCount;
+            When(
+                &context, [&] { return state.CycleCount >= 200; },
+                [&]
+                {
+                    if (stop == QStringLiteral("Stop"))
+                        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+                    else if (stop == QStringLiteral("Esc"))
+                        QTest::keyClick(&form, Qt::Key_Escape);
+                    else if (stop == QStringLiteral("Exit"))
+                        form.Button3Click();
+                    else
+                    {
+                        // The dialog pauses the run; cancelled, the run goes
+                        // on and is stopped a little later.
+                        Answer<QFileDialog>(&context,
+                                            [&](QFileDialog* dialog)
+                                            {
+                                                shownWhilePaused = countsShown();
+                                                dialog->reject();
+                                                StopAfter(window, state.CycleCount + 20);
+                                            });
+                        if (stop == QStringLiteral("Shot"))
+                            QTest::mouseClick(form.SpeedButton5, Qt::LeftButton);
+                        else
+                            MenuEntry(form, QStringLiteral("Save state..."))->trigger();
+                    }
+                });
+        });
+    QVERIFY(RunWithWatchdog(window));
+    QVERIFY(!state.Running);
+    // The run collided after the tick, so the tick's figure is out of date.
+    QVERIFY(collisionsAtTick >= 0);
+    QVERIFY(state.CollisionCount > collisionsAtTick);
+    QVERIFY2(countsShown(),
+             qPrintable(form.Edit1->text() + QStringLiteral(" ") + form.Edit4->text() +
+                        QStringLiteral(" / ") + QString::number(state.CycleCount) +
+                        QStringLiteral(" ") + QString::number(state.CollisionCount)));
+    if (stop == QStringLiteral("Shot") || stop == QStringLiteral("Save state"))
+        QVERIFY(shownWhilePaused);
+}
+
+namespace
+{
+
+// How bright a colour looks, 0 to 255.
+int Luminance(QRgb colour)
+{
+    return qGray(colour);
+}
+
+// The colour of most pixels of `image`: a button's face.
+QRgb FaceColour(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The largest difference in luminance between the face and a pixel of
+// `image`: how much the caption stands out.
+int CaptionContrast(const QImage& image)
+{
+    const int face = Luminance(FaceColour(image));
+    int contrast = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            contrast = std::max(contrast, std::abs(Luminance(image.pixel(x, y)) - face));
+    return contrast;
+}
+
+int ColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+} // namespace
+
+void TWindowTest::buttonStatesShowAtAGlance()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    UseSmallScene(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // As the window shows the button, over the panel beneath it.
+    const auto look = [&form](QWidget* button)
+    { return form.grab(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())).toImage(); };
+
+    QImage startPressed;
+    QImage stopEnabled;
+    When(
+        &form, [&window] { return window.State->CycleCount >= 11; },
+        [&]
+        {
+            startPressed = look(form.SpeedButton1);
+            stopEnabled = look(form.SpeedButton2);
+            QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        });
+    QVERIFY(RunWithWatchdog(window));
+    const QImage startIdle = look(form.SpeedButton1);
+    const QImage stopDisabled = look(form.SpeedButton2);
+    QVERIFY(!startPressed.isNull() && !stopEnabled.isNull());
+
+    // Idle buttons have the desktop's button face, painted over the panel.
+    const QRgb buttonFace = QApplication::palette().color(QPalette::Button).rgb();
+    QCOMPARE(FaceColour(startIdle), buttonFace);
+    QCOMPARE(FaceColour(stopDisabled), buttonFace);
+    // Pressed Start: a face far from the idle one, its caption still clear.
+    const int faceDistance = ColourDistance(FaceColour(startPressed), FaceColour(startIdle));
+    QVERIFY2(faceDistance >= 200, qPrintable(QString::number(faceDistance)));
+    QVERIFY2(CaptionContrast(startPressed) >= 150,
+             qPrintable(QString::number(CaptionContrast(startPressed))));
+    // Disabled Stop: the caption fades; the enabled one is black.
+    QVERIFY2(CaptionContrast(stopEnabled) >= 200,
+             qPrintable(QString::number(CaptionContrast(stopEnabled))));
+    QVERIFY2(CaptionContrast(stopDisabled) <= CaptionContrast(stopEnabled) - 100,
+             qPrintable(QString::number(CaptionContrast(stopDisabled))));
 }
 
 // The offscreen platform with one screen, by default one that holds the
