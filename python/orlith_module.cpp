@@ -9,6 +9,9 @@
 #include "cli/picture_format.h"
 #include "python/arguments.h"
 #include "python/module_simulation.h"
+#ifdef ORLITH_TRAJECTORY
+#include "python/trajectory.h"
+#endif
 #include "python/views.h"
 #include "render/picture_files.h"
 #include "sim/arithmetic.h"
@@ -354,6 +357,9 @@ PYBIND11_MODULE(orlith, m)
     if (CorrectionWarning == nullptr)
         throw py::error_already_set();
     m.add_object("CorrectionWarning", py::handle(CorrectionWarning));
+#ifdef ORLITH_TRAJECTORY
+    AddTrajectoryReader(m);
+#endif
 
     py::class_<TPoolView>(m, "Pool", PoolDoc)
         .def_property_readonly("name", &TPoolView::Name, "\"free\" or \"flux\".")
