@@ -24,7 +24,9 @@
 #include "render/picture_files.h"
 #include "sim/clock.h"
 #include "video/field_recording.h"
+#ifdef ORLITH_VIDEO_ENCODER
 #include "video/video_encoder.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -73,14 +75,15 @@ bool WriteDensityPicture(TOutputFile& file, const TDensityMap& map, const Simula
 // Starts what `options` asks to record. False, reported, when the video
 // encoder cannot start.
 bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOutputs& outputs,
-                    std::optional<TOutputFileSink>& videoSink, const TRaster& field,
-                    std::string& error)
+                    [[maybe_unused]] std::optional<TOutputFileSink>& videoSink,
+                    [[maybe_unused]] const TRaster& field, std::string& error)
 {
     if (options.DensityFile || options.DensityCsvFile)
         recording.StartDensity(options.DensitySize);
     TOutputFile* video = outputs.Video();
     if (video == nullptr)
         return true;
+#ifdef ORLITH_VIDEO_ENCODER
     videoSink.emplace(*video);
     std::unique_ptr<TVideoEncoder> encoder = TVideoEncoder::Open(
         *videoSink, *VideoFormatOf(video->Path()), field.Width(), field.Height(), error);
@@ -92,6 +95,12 @@ bool StartRecording(TFieldRecording& recording, const TOptions& options, TRunOut
     // Frames come from the redraws, which happen every tenth cycle.
     recording.StartVideo(std::move(encoder), options.FrameEvery / 10, field);
     return true;
+#else
+    // The command line refuses --video without the encoder; should a video
+    // come here all the same, the run stops rather than go on without it.
+    error = video->Path().string() + ": this orlith-sim was built without video";
+    return false;
+#endif
 }
 
 // Where the text of `field` came from, for the message about its correction:

@@ -9,7 +9,7 @@
 #include "cli/run_parameters.h"
 #include "render/density_map.h"
 #include "sim/particles.h"
-#include "video/video_encoder.h"
+#include "video/video_format.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -102,9 +102,15 @@ const CLI::Validator PictureCheck = Checked(
         return PictureFormatOf(file) ? std::string() : Quoted(value) + " must end in .bmp or .png";
     });
 
+// A build without the video encoder refuses --video before anything runs.
 const CLI::Validator VideoCheck = Checked(
-    [](const std::string& value) {
+    [](const std::string& value)
+    {
+#ifdef ORLITH_VIDEO_ENCODER
         return VideoFormatOf(value) ? std::string() : Quoted(value) + " must end in .mp4 or .webm";
+#else
+        return Quoted(value) + " cannot be recorded: this orlith-sim was built without video";
+#endif
     });
 
 // A whole number of cycles above 0 that is a multiple of 10; `reason` says why

@@ -29,6 +29,16 @@ ORLITH_FORMAT_PACKAGES=(clang-format-14)
 # with libFuzzer and the sanitizer runtimes.
 ORLITH_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
+# Needed only for the preset aarch64 (scripts/check-aarch64): the cross
+# compiler, qemu-user to run what it builds, and the arm64 libraries through
+# Debian's multiarch (the architecture is added when missing); pkgconf:arm64
+# brings aarch64-linux-gnu-pkg-config. CLI11 and Boost are header only and
+# come with ORLITH_PACKAGES; no FFmpeg: the preset builds without video.
+ORLITH_AARCH64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user pkgconf:arm64
+  libhwy-dev:arm64 libgtest-dev:arm64 libstb-dev:arm64 zlib1g-dev:arm64 libmpfr-dev:arm64
+)
+
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.
 orlith_missing_packages() {
@@ -58,6 +68,16 @@ orlith_install_dependencies() {
     echo "  sudo apt-get install ${missing[*]}" >&2
     return 1
   fi
+  # A package of another architecture (name:arch) needs that architecture
+  # added to dpkg before the package lists are fetched.
+  local arch
+  for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
+    if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+      ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      echo "Adding the architecture $arch to dpkg"
+      dpkg --add-architecture "$arch"
+    fi
+  done
   echo "Installing: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

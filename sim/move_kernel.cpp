@@ -20,41 +20,40 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// A lens filter's constants, loaded into vectors once per pass.
-template <class D> struct TLensVectors
+// A lens filter's constants, kept as scalars and set into vectors where they
+// are used: SVE's vectors have no size known at compile time and cannot be
+// members of a class. A copy of the pass's filter, so that the stores to X and
+// Y cannot alias it, and the compiler sets the vectors once, before the loop.
+struct TLensConstants
 {
-    using V = hn::Vec<D>;
-    TLensVectors(D d, const TLensFilter& lens)
-        : AX(hn::Set(d, lens.AX)), AY(hn::Set(d, lens.AY)), BX(hn::Set(d, lens.BX)),
-          BY(hn::Set(d, lens.BY)), Reach2(hn::Set(d, lens.Reach2)), ALimit(hn::Set(d, lens.ALimit)),
-          BLimit(hn::Set(d, lens.BLimit)), Middle(hn::Set(d, lens.ALimit / 2 + lens.BLimit / 2))
+    explicit TLensConstants(const TLensFilter& lens)
+        : Lens(lens), Middle(lens.ALimit / 2 + lens.BLimit / 2)
     {
     }
 
     // The two faces lie on either side of the centre line, so each point is
     // measured from the one circle whose face zone it can be in.
-    hn::Mask<D> MaybeIn(V x, V y) const
+    template <class D> hn::Mask<D> MaybeIn(D d, hn::Vec<D> x, hn::Vec<D> y) const
     {
-        const auto right = hn::Gt(x, Middle);
-        const V dx = hn::Sub(x, hn::IfThenElse(right, AX, BX));
-        const V dy = hn::Sub(y, hn::IfThenElse(right, AY, BY));
-        const auto near = hn::Lt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), Reach2);
-        return hn::And(near, hn::Or(hn::Gt(x, ALimit), hn::Lt(x, BLimit)));
+        using V = hn::Vec<D>;
+        const auto right = hn::Gt(x, hn::Set(d, Middle));
+        const V dx = hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Lens.AX), hn::Set(d, Lens.BX)));
+        const V dy = hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Lens.AY), hn::Set(d, Lens.BY)));
+        const auto near =
+            hn::Lt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Set(d, Lens.Reach2));
+        return hn::And(
+            near, hn::Or(hn::Gt(x, hn::Set(d, Lens.ALimit)), hn::Lt(x, hn::Set(d, Lens.BLimit))));
     }
 
-    V AX, AY, BX, BY, Reach2, ALimit, BLimit, Middle;
+    TLensFilter Lens;
+    double Middle;
 };
 
-// The biconcave filter's constants, loaded into vectors once per pass.
-template <class D> struct TCaveVectors
+// The biconcave filter's constants, as the lens filter's above.
+struct TCaveConstants
 {
-    using V = hn::Vec<D>;
-    TCaveVectors(D d, const TCaveFilter& cave)
-        : LX(hn::Set(d, cave.LX)), LY(hn::Set(d, cave.LY)), RX(hn::Set(d, cave.RX)),
-          RY(hn::Set(d, cave.RY)), Inner2(hn::Set(d, cave.Inner2)),
-          LXLimit(hn::Set(d, cave.LXLimit)), RXLimit(hn::Set(d, cave.RXLimit)),
-          BandLow(hn::Set(d, cave.BandLow)), BandHigh(hn::Set(d, cave.BandHigh)),
-          Middle(hn::Set(d, cave.LXLimit / 2 + cave.RXLimit / 2))
+    explicit TCaveConstants(const TCaveFilter& cave)
+        : Cave(cave), Middle(cave.LXLimit / 2 + cave.RXLimit / 2)
     {
     }
 
@@ -63,19 +62,24 @@ template <class D> struct TCaveVectors
     // the middle between the two limits, the right one beyond. Within the
     // margin of the limits both distances differ far less than the margin of
     // Inner2, so the choice there cannot lose a point.
-    hn::Mask<D> MaybeIn(V x, V y) const
+    template <class D> hn::Mask<D> MaybeIn(D d, hn::Vec<D> x, hn::Vec<D> y) const
     {
-        const auto band = hn::And(hn::Gt(y, BandLow), hn::Lt(y, BandHigh));
-        const auto inside = hn::And(hn::Gt(x, LX), hn::Lt(x, RX));
-        const auto right = hn::Gt(x, Middle);
-        const V dx = hn::Sub(x, hn::IfThenElse(right, RX, LX));
-        const V dy = hn::Sub(y, hn::IfThenElse(right, RY, LY));
-        const auto outside = hn::Gt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), Inner2);
-        const auto halves = hn::Or(hn::Lt(x, LXLimit), hn::Gt(x, RXLimit));
+        using V = hn::Vec<D>;
+        const auto band =
+            hn::And(hn::Gt(y, hn::Set(d, Cave.BandLow)), hn::Lt(y, hn::Set(d, Cave.BandHigh)));
+        const auto inside = hn::And(hn::Gt(x, hn::Set(d, Cave.LX)), hn::Lt(x, hn::Set(d, Cave.RX)));
+        const auto right = hn::Gt(x, hn::Set(d, Middle));
+        const V dx = hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Cave.RX), hn::Set(d, Cave.LX)));
+        const V dy = hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Cave.RY), hn::Set(d, Cave.LY)));
+        const auto outside =
+            hn::Gt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Set(d, Cave.Inner2));
+        const auto halves =
+            hn::Or(hn::Lt(x, hn::Set(d, Cave.LXLimit)), hn::Gt(x, hn::Set(d, Cave.RXLimit)));
         return hn::And(hn::And(band, inside), hn::And(outside, halves));
     }
 
-    V LX, LY, RX, RY, Inner2, LXLimit, RXLimit, BandLow, BandHigh, Middle;
+    TCaveFilter Cave;
+    double Middle;
 };
 
 // The pass with its shape fixed at compile time: walls or not, and the bodies
@@ -100,9 +104,9 @@ template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(con
     const V wallLow = hn::Set(d, pass.WallLow);
     const V wallHigh = hn::Set(d, pass.WallHigh);
     const V zero = hn::Zero(d);
-    const TLensVectors<decltype(d)> lens1(d, pass.Zones.Lenses[0]);
-    const TLensVectors<decltype(d)> lens2(d, pass.Zones.Lenses[1]);
-    const TCaveVectors<decltype(d)> cave(d, pass.Zones.Cave);
+    const TLensConstants lens1(pass.Zones.Lenses[0]);
+    const TLensConstants lens2(pass.Zones.Lenses[1]);
+    const TCaveConstants cave(pass.Zones.Cave);
 
     int32_t picked = 0;
     int32_t i = 0;
@@ -122,11 +126,11 @@ template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(con
             const V contact = hn::PromoteTo(d, hn::LoadU(di, contacts + i));
             pick = hn::Or(pick, hn::Ne(contact, zero));
             if constexpr (Lenses >= 1)
-                pick = hn::Or(pick, lens1.MaybeIn(x, y));
+                pick = hn::Or(pick, lens1.MaybeIn(d, x, y));
             if constexpr (Lenses >= 2)
-                pick = hn::Or(pick, lens2.MaybeIn(x, y));
+                pick = hn::Or(pick, lens2.MaybeIn(d, x, y));
             if constexpr (Cave)
-                pick = hn::Or(pick, cave.MaybeIn(x, y));
+                pick = hn::Or(pick, cave.MaybeIn(d, x, y));
         }
         if (hn::AllFalse(d, pick))
             continue;

@@ -100,12 +100,17 @@ void PlaceFreeGranules(SimulationState& state)
 void LineUpFlux(SimulationState& state)
 {
     const Extended diameter = state.Diameter;
+    // The foot of the columns, computed once before the loop (the same bits):
+    // computed inside it, g++ 12.2 for aarch64 at -O2 leaves the whole flux
+    // pool zero, wrong code of its induction-variable optimisation (right with
+    // -fno-ivopts, at -O1 and with clang).
+    const Extended bottom = state.CenterY - 200 * diameter;
     for (int32_t k = 0; k < state.FluxCount; ++k)
     {
         TGranule point{};
         point.Z = state.CenterZ + 2;
         point.X = static_cast<double>((k / 100) * 4 * diameter + 2);
-        point.Y = static_cast<double>((state.CenterY - 200 * diameter) + (k % 100) * 4 * diameter);
+        point.Y = static_cast<double>(bottom + (k % 100) * 4 * diameter);
         point.PixZ = 0;
         point.PixX = 0;
         point.PixY = 0;

@@ -15,8 +15,6 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -70,18 +68,6 @@ TCodecChoice CodecChoiceOf(TVideoFormat format)
 }
 
 } // namespace
-
-std::optional<TVideoFormat> VideoFormatOf(const std::filesystem::path& file)
-{
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".mp4")
-        return TVideoFormat::Mp4H264;
-    if (extension == ".webm")
-        return TVideoFormat::WebmVp9;
-    return std::nullopt;
-}
 
 struct TVideoEncoder::TContext
 {

@@ -10,24 +10,13 @@
 
 #include "video/byte_sink.h"
 #include "video/frame_encoder.h"
+#include "video/video_format.h"
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace orlith
 {
-
-enum class TVideoFormat
-{
-    Mp4H264,
-    WebmVp9,
-};
-
-// The format that the name of `file` asks for: .mp4 or .webm, in any case of
-// letters; nothing for any other name.
-std::optional<TVideoFormat> VideoFormatOf(const std::filesystem::path& file);
 
 inline constexpr int VideoFramesPerSecond = 30;
 

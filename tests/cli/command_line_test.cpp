@@ -268,15 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TOptions& o)
                     { return o.ShotFile == "Field.Png" && o.ShotFormat == TPictureFormat::Png; }},
         TParsedCase{"Files",
-                    {"--dump", "d.csv", "--csv", "s.csv", "--video", "v.webm", "--density", "m.png",
-                     "--density-csv", "m.csv", "--save-state", "r.state", "--settings", "--json",
-                     "--quiet"},
+                    {"--dump", "d.csv", "--csv", "s.csv", "--density", "m.png", "--density-csv",
+                     "m.csv", "--save-state", "r.state", "--settings", "--json", "--quiet"},
                     [](const TOptions& o)
                     {
                         return o.DumpFile == "d.csv" && o.CsvFile == "s.csv" &&
-                               o.VideoFile == "v.webm" && o.DensityFile == "m.png" &&
-                               o.DensityCsvFile == "m.csv" && o.SaveStateFile == "r.state" &&
-                               o.FromSettings && o.Json && o.Quiet;
+                               o.DensityFile == "m.png" && o.DensityCsvFile == "m.csv" &&
+                               o.SaveStateFile == "r.state" && o.FromSettings && o.Json && o.Quiet;
                     }},
         TParsedCase{"LoadState",
                     {"--load-state", "r.state", "--cycles", "5"},

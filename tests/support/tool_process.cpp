@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -52,6 +53,18 @@ void Check(int error, const char* what)
         throw std::runtime_error(std::string(what) + ": " + std::strerror(error));
 }
 
+// The words of the command that runs the tool in front of its path: in a
+// cross build the emulator that runs the tests (CMAKE_CROSSCOMPILING_EMULATOR),
+// otherwise none.
+std::vector<std::string> ToolCommandPrefix()
+{
+    std::vector<std::string> words;
+    std::istringstream text(ORLITH_SIM_EMULATOR);
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
+
 } // namespace
 
 std::filesystem::path ToolPath()
@@ -65,7 +78,9 @@ TToolProcess::TToolProcess(const std::vector<std::string>& arguments,
     : OutFile(folder / "tool-stdout.txt"), ErrFile(folder / "tool-stderr.txt"),
       ErrToFile(stderrFd == -1), OutToFile(stdoutFd == -1)
 {
-    std::vector<std::string> argumentTexts{(program.empty() ? ToolPath() : program).string()};
+    std::vector<std::string> argumentTexts =
+        program.empty() ? ToolCommandPrefix() : std::vector<std::string>{};
+    argumentTexts.push_back((program.empty() ? ToolPath() : program).string());
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts)
@@ -104,7 +119,7 @@ TToolProcess::TToolProcess(const std::vector<std::string>& arguments,
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     const int error =
-        posix_spawn(&Process, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawnp(&Process, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     Check(error, "posix_spawn");
