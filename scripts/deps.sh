@@ -28,6 +28,14 @@ ORLITH_FORMAT_PACKAGES=(clang-format-14)
 # with libFuzzer and the sanitizer runtimes.
 ORLITH_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
+# Needed only for the web page (preset web, scripts/serve-web, scripts/test
+# web): Emscripten (with its system libraries prebuilt, and Node), Debian's
+# chromium for the browser tests, and npm to install their driver
+# (puppeteer-core, pinned by web/tests/package-lock.json). NodeSource's nodejs
+# brings its own npm, which Debian's npm would conflict with.
+ORLITH_WEB_PACKAGES=(emscripten chromium)
+command -v npm >/dev/null 2>&1 || ORLITH_WEB_PACKAGES+=(npm)
+
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.
 orlith_missing_packages() {
