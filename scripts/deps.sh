@@ -69,3 +69,16 @@ orlith_install_dependencies() {
   DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# Installs the browser tests' Node modules (puppeteer-core, no browser of its
+# own) from web/tests/package-lock.json, exactly as pinned there, unless they
+# are installed already.
+orlith_install_web_test_modules() {
+  local folder=web/tests
+  if [ -f "$folder/node_modules/.package-lock.json" ] &&
+    [ ! "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+    return 0
+  fi
+  echo "Installing the web tests' Node modules (npm ci in $folder)"
+  npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
+}
