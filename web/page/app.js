@@ -131,6 +131,8 @@ worker.onmessage = ({ data: message }) => {
         element(`${key}-note`).textContent = note;
         inputs[key].title = note;
       });
+      // The values used are the ones kept, as the window saves what it shows.
+      storeFields(localStorage, fields);
       showFields();
       showCounts(message);
       element('collisions').value = String(message.collisions);
