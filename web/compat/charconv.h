@@ -112,7 +112,10 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 }
 
 // Decimal forms only (chars_format::general), as the sources use it: a
-// leading '-', digits with at most one '.', an optional exponent.
+// leading '-', digits with at most one '.', an optional exponent; the
+// longest such start of the text is read. A result too large for a double,
+// or too small for anything but zero, is out of range; a subnormal one is
+// kept, as libstdc++ and libc++ keep it.
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format = chars_format::general)
 {
@@ -121,17 +124,23 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
         ++p;
     if (p == last || !(isdigit(static_cast<unsigned char>(*p)) || *p == '.'))
         return {first, errc::invalid_argument};
-    const string text(first, last);
-    char* end = nullptr;
+    // Only the characters of a decimal form, so that strtod reads no
+    // hexadecimal, "inf" or "nan" that from_chars would not.
+    const char* end = p;
+    while (end != last && (isdigit(static_cast<unsigned char>(*end)) || *end == '.' ||
+                           *end == 'e' || *end == 'E' || *end == '+' || *end == '-'))
+        ++end;
+    const string text(first, end);
+    char* stop = nullptr;
     errno = 0;
-    const double parsed = strtod(text.c_str(), &end);
-    const char* stop = first + (end - text.c_str());
-    if (end == text.c_str())
+    const double parsed = strtod(text.c_str(), &stop);
+    if (stop == text.c_str())
         return {first, errc::invalid_argument};
-    if (errno == ERANGE)
-        return {stop, errc::result_out_of_range};
+    const char* read = first + (stop - text.c_str());
+    if (errno == ERANGE && (parsed == 0 || isinf(parsed)))
+        return {read, errc::result_out_of_range};
     value = parsed;
-    return {stop, errc{}};
+    return {read, errc{}};
 }
 
 } // namespace std

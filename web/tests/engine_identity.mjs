@@ -31,6 +31,11 @@ const Cases = [
   { particle: 'electron', free: '50', flux: '250', diameter: '0.02', step: '0.004', seed: '18446744073709551615', cycles: 300 },
   { particle: 'meson', free: '5000', flux: '1000', diameter: '0.3', step: 'x', seed: '42', cycles: 250 },
   { particle: 'proton', free: '20000', flux: '500', diameter: '0.01', step: '0.002', seed: '42', cycles: 200 },
+  // Number forms that the texts are read and written in: a leading point, an
+  // exponent, a subnormal, too many digits, a value beyond a double.
+  { particle: 'positron', free: '1e3', flux: '0', diameter: '.02', step: '1e-3', seed: '9', cycles: 30 },
+  { particle: 'electron', free: '2000', flux: '100', diameter: '1e-310', step: '0.0033333333333333335', seed: '9', cycles: 30 },
+  { particle: 'meson', free: '2000', flux: '100', diameter: '1e400', step: '-0.002', seed: '9', cycles: 30 },
 ];
 
 const FieldKeys = ['free', 'flux', 'diameter_text', 'step_text'];
