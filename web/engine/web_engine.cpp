@@ -16,6 +16,7 @@
 #include "sim/particles.h"
 #include "sim/scene.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -32,6 +33,9 @@ namespace orlith
 {
 namespace
 {
+
+// The most cycles one call runs: the largest count JavaScript holds exactly.
+constexpr double MaxCyclesPerCall = 9007199254740992.0;
 
 // The four parameter fields in the order the page numbers them.
 constexpr std::array<TParameterField, 4> PageFields{
@@ -110,16 +114,18 @@ extern "C"
         return 1;
     }
 
-    // Runs `cycles` cycles on this thread and returns how many ran.
+    // Runs `cycles` cycles (a whole number; at most 2^53, which JavaScript
+    // counts exactly) on this thread and returns how many ran.
     EMSCRIPTEN_KEEPALIVE double OrlithRun(double cycles)
     {
         TWebEngine& engine = Engine();
-        if (!engine.Run || !(cycles > 0))
+        if (!engine.Run || !(cycles >= 1))
             return 0;
         const std::atomic<bool> stop{false};
         THeadlessSimulation& simulation = engine.Run->Simulation;
-        const auto done = RunCycles(simulation.State(), engine.Run->Host,
-                                    static_cast<int64_t>(cycles), stop, TEngineOptions{1});
+        const auto asked = static_cast<int64_t>(std::min(cycles, MaxCyclesPerCall));
+        const auto done =
+            RunCycles(simulation.State(), engine.Run->Host, asked, stop, TEngineOptions{1});
         simulation.CountCycles(done);
         return static_cast<double>(done);
     }
