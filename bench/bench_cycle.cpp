@@ -10,6 +10,8 @@
 // Each iteration runs CyclesPerIteration cycles on from where the last one
 // stopped, so the figures are those of a run under way; "point-cycles/s"
 // counts every point moved in every cycle, the redraws included.
+// BM_RunWithoutField makes the same runs without the redraws, as orlith-sim,
+// orlith-ensemble and the Python module run when nothing shows the picture.
 
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
@@ -27,14 +29,21 @@ constexpr int64_t CyclesPerIteration = 100;
 constexpr int32_t Free = 49000;
 constexpr int32_t Flux = 1000;
 
-void BM_Run(benchmark::State& bench)
+// Runs the scene of the arguments, with the field redrawn every tenth cycle
+// when `drawField`.
+void RunScene(benchmark::State& bench, bool drawField)
 {
     const auto kind = static_cast<uint8_t>(bench.range(0));
     const auto threads = static_cast<int>(bench.range(1));
     const bool large = bench.range(2) != 0;
     DrawnScene scene(kind, 1, Free, Flux, ColorBlack, large ? "0.05" : "0.01",
                      large ? "0.02" : "0.002");
-    FixedClockHost host([&] { scene.Renderer.RedrawField(); });
+    FixedClockHost host(
+        [&]
+        {
+            if (drawField)
+                scene.Renderer.RedrawField();
+        });
     const std::atomic<bool> noStop{false};
     for (auto _ : bench)
         RunCycles(*scene.State, host, CyclesPerIteration, noStop, TEngineOptions{threads});
@@ -45,9 +54,24 @@ void BM_Run(benchmark::State& bench)
         benchmark::Counter(cycles * (Free + Flux), benchmark::Counter::kIsRate);
 }
 
+void BM_Run(benchmark::State& bench)
+{
+    RunScene(bench, true);
+}
+
+void BM_RunWithoutField(benchmark::State& bench)
+{
+    RunScene(bench, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_Run)
+    ->ArgNames({"kind", "threads", "large"})
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWithoutField)
     ->ArgNames({"kind", "threads", "large"})
     ->ArgsProduct({{1, 2, 3, 4}, {1, 2}, {0, 1}})
     ->UseRealTime()

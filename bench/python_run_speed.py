@@ -10,11 +10,13 @@ orlith-sim's, for the same scene, seed and number of cycles.
 Two measures, each the fastest of --repeat runs (the least disturbed by other
 work on the machine), the tool and the module alternating:
 - CPU time of the cycles: for the tool, the CPU time of a run of N cycles less
-  that of a run of 0 cycles (scene setup, redraws and report cancel out); for
+  that of a run of 0 cycles (scene setup and report cancel out); for
   the module, the process's CPU time across run(N). Little affected by other
   programs competing for the cores.
 - Wall-clock time of the cycles: the tool's own --json seconds, and the time
   across the call run(N), so everything a call costs counts against the module.
+Neither draws the field: the tool writes no picture, and the module's
+simulation is made with picture=False.
 Exits 1 when the module's CPU time per cycle exceeds the tool's by more than
 --tolerance (default 0.02, that is 2 %)."""
 
@@ -48,7 +50,7 @@ def tool_run(tool, particle, cycles):
 
 def module_run(particle, cycles):
     """(CPU seconds, wall seconds) of run(cycles) on a fresh simulation."""
-    simulation = orlith.Simulation(particle=particle, seed=1)
+    simulation = orlith.Simulation(particle=particle, seed=1, picture=False)
     cpu, wall = cpu_seconds(resource.RUSAGE_SELF), time.perf_counter()
     simulation.run(cycles)
     return cpu_seconds(resource.RUSAGE_SELF) - cpu, time.perf_counter() - wall

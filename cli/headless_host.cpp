@@ -10,15 +10,15 @@
 namespace orlith
 {
 
-THeadlessHost::THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump,
+THeadlessHost::THeadlessHost(THeadlessSimulation& simulation, std::function<void()> pump,
                              std::function<void()> afterRedraw)
-    : Renderer(renderer), Pump(std::move(pump)), AfterRedraw(std::move(afterRedraw))
+    : Simulation(simulation), Pump(std::move(pump)), AfterRedraw(std::move(afterRedraw))
 {
 }
 
 void THeadlessHost::RedrawField()
 {
-    Renderer.RedrawField();
+    Simulation.RedrawField();
     if (AfterRedraw)
         AfterRedraw();
 }

@@ -3,12 +3,13 @@
 
 #pragma once
 
-// The engine's host without a window: the redraw goes to the field renderer,
-// so the picture of a run is the one the window would show; there is no
-// Cycles field to show and no events to pump, so the pump is where the
-// progress line is brought up to date; no beep.
+// The engine's host without a window: the redraw goes to the simulation's
+// field renderer, so the picture of a run is the one the window would show
+// (unless the simulation does not draw its field); there is no Cycles field to
+// show and no events to pump, so the pump is where the progress line is
+// brought up to date; no beep.
 
-#include "render/field_renderer.h"
+#include "cli/headless_simulation.h"
 #include "sim/engine_host.h"
 
 #include <functional>
@@ -19,9 +20,12 @@ namespace orlith
 class THeadlessHost final : public EngineHost
 {
   public:
-    // `renderer` must outlive the host. `pump` runs every tenth cycle, and
+    // `simulation` must outlive the host. `pump` runs every tenth cycle, and
     // `afterRedraw` after each redraw, with the new picture in the raster.
-    THeadlessHost(TFieldRenderer& renderer, std::function<void()> pump,
+    // The engine asks for a redraw every tenth cycle whether or not the field
+    // is drawn, so `afterRedraw` runs then in either case: what it samples of
+    // the points (the density map) does not depend on the picture.
+    THeadlessHost(THeadlessSimulation& simulation, std::function<void()> pump,
                   std::function<void()> afterRedraw = {});
 
     void RedrawField() override;
@@ -31,7 +35,7 @@ class THeadlessHost final : public EngineHost
     double Now() override;
 
   private:
-    TFieldRenderer& Renderer;
+    THeadlessSimulation& Simulation;
     std::function<void()> Pump;
     std::function<void()> AfterRedraw;
 };

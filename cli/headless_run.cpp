@@ -17,6 +17,9 @@
 #include "cli/summary.h"
 #include "cli/time_series.h"
 #include "cli/video_sink.h"
+#ifdef ORLITH_TRAJECTORY
+#include "cli/trajectory_output.h"
+#endif
 #include "render/density_picture.h"
 #include "render/picture_files.h"
 #include "sim/clock.h"
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -105,6 +109,12 @@ std::string TextOrigin(const TOptions& options, TParameterField field)
     return option + (options.FromSettings ? " (from --settings)" : " (default)");
 }
 
+// The field is drawn only for the outputs that show or keep it.
+TFieldDrawing FieldDrawingFor(const TOptions& options)
+{
+    return NeedsField(options) ? TFieldDrawing::Drawn : TFieldDrawing::Skipped;
+}
+
 // The simulation the options ask for: a new scene, or the run saved in the
 // --load-state file. Nothing, reported, when the parameters or the file are
 // bad. Each parameter text that the scene setup replaced is reported, as the
@@ -124,7 +134,7 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         }
         if (const std::string note = ArithmeticChangeNote(*saved); !note.empty())
             console.ReportError("--load-state: " + options.LoadStateFile->string() + ": " + note);
-        return std::make_unique<THeadlessSimulation>(std::move(*saved));
+        return std::make_unique<THeadlessSimulation>(std::move(*saved), FieldDrawingFor(options));
     }
     const std::optional<TRunParameters> parameters = ResolveRunParameters(options, error);
     if (!parameters)
@@ -133,7 +143,8 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
         return nullptr;
     }
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
-    auto simulation = std::make_unique<THeadlessSimulation>(*parameters, seed);
+    auto simulation =
+        std::make_unique<THeadlessSimulation>(*parameters, seed, FieldDrawingFor(options));
     TCorrectionNotes notes;
     for (const TParameterCorrection& correction :
          ParameterCorrections(notes, *parameters, simulation->Texts()))
@@ -167,10 +178,17 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     std::string recordingError;
     if (!StartRecording(recording, options, outputs, videoSink, simulation.Field(), recordingError))
         return outputs.Abandon(recordingError, ExitOutputFailure);
+#ifdef ORLITH_TRAJECTORY
+    TTrajectoryOutput trajectory;
+    if (outputs.Trajectory() != nullptr &&
+        !trajectory.Start(*outputs.Trajectory(), simulation, options.TrajectoryEvery,
+                          recordingError))
+        return outputs.Abandon(recordingError, ExitOutputFailure);
+#endif
 
     TProgressLine progress(console.Err, !options.Quiet && console.ErrIsTerminal(), options.Cycles);
     THeadlessHost host(
-        simulation.Renderer(),
+        simulation,
         [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
         [&] { recording.AfterRedraw(state, simulation.Field()); });
 
@@ -181,10 +199,22 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     // A time series that cannot be written stops the run at once, even before
     // its first cycle; the other outputs are still written for the cycles done.
     const int64_t cycles = series && series->Failed() ? 0 : options.Cycles;
+    // The run stops between chunks for the rows of the time series and the
+    // samples of the trajectory, so that each is taken exactly after its cycle.
+    const int64_t rowEvery = series ? options.Every : 0;
+    const int64_t sampleEvery = outputs.Trajectory() != nullptr ? options.TrajectoryEvery : 0;
     const TBatchResult result =
-        RunBatch(state, host, cycles, series ? options.Every : 0, interrupted, engine,
+        RunBatch(state, host, cycles, std::gcd(rowEvery, sampleEvery), interrupted, engine,
                  [&](int64_t cyclesDone, double seconds)
-                 { return !series || series->Add(cyclesDone, state.CollisionCount, seconds); });
+                 {
+                     bool goOn = true;
+                     if (series && cyclesDone % rowEvery == 0)
+                         goOn = series->Add(cyclesDone, state.CollisionCount, seconds);
+#ifdef ORLITH_TRAJECTORY
+                     goOn = trajectory.AfterCycles(simulation, cyclesDone) && goOn;
+#endif
+                     return goOn;
+                 });
     progress.Finish();
     simulation.CountCycles(result.CyclesDone);
     if (series)
@@ -205,7 +235,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     }
 
     // The picture as the window would show it now.
-    simulation.Renderer().RedrawField();
+    simulation.RedrawField();
     if (outputs.Dump() != nullptr)
         WriteDump(*outputs.Dump(), state);
     if (outputs.Shot() != nullptr)
@@ -216,6 +246,9 @@ int RunHeadless(const TOptions& options, const TConsole& console)
                   written;
     if (outputs.DensityCsv() != nullptr)
         outputs.DensityCsv()->Write(DensityCsv(*recording.Density()));
+#ifdef ORLITH_TRAJECTORY
+    trajectory.Finish();
+#endif
     written = outputs.Commit() && written;
 
     TRunReport report =
@@ -225,6 +258,10 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     report.VideoFrames = recording.VideoFrames();
     if (recording.Density() != nullptr)
         report.DensitySamples = recording.Density()->Samples();
+#ifdef ORLITH_TRAJECTORY
+    if (outputs.Trajectory() != nullptr)
+        report.TrajectorySamples = trajectory.Samples();
+#endif
     if (options.Json)
         written = console.Print(FormatJson(report)) && written;
     else if (!options.Quiet)

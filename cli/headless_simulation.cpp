@@ -10,28 +10,36 @@
 namespace orlith
 {
 
-THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint64_t seed)
+THeadlessSimulation::THeadlessSimulation(const TRunParameters& parameters, uint64_t seed,
+                                         TFieldDrawing drawing)
     : StateRecord(NewStartedState(seed, parameters.ParticleKind)),
       FieldPicture(StateRecord->FieldWidth, StateRecord->FieldHeight, ColorBlack),
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
-      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(seed)
+      FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(seed),
+      Drawing(drawing)
 {
     SetParameterTexts(FieldTexts, parameters);
     SetUpScene(*StateRecord, FieldTexts, {.Yield = {}, .Sprites = FieldRenderer.SpriteHook()});
-    FieldRenderer.RedrawField();
+    RedrawField();
 }
 
-THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved)
+THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved, TFieldDrawing drawing)
     : StateRecord(std::move(saved.State)), FieldPicture(std::move(saved.Field)),
       LensSprite(MakeLensSprite()), CaveSprite(MakeCaveSprite()),
       FieldRenderer(*StateRecord, FieldPicture, LensSprite, CaveSprite), RandomSeed(saved.Seed),
-      CyclesBeforeRun(saved.Cycles), CycleCountBeforeRun(StateRecord->CycleCount)
+      Drawing(drawing), CyclesBeforeRun(saved.Cycles), CycleCountBeforeRun(StateRecord->CycleCount)
 {
     SetParameterTexts(FieldTexts, saved.Texts);
     FieldTexts.SetText(TParameterField::Total, IntToText(StateRecord->TotalCount));
     FieldTexts.SetText(TParameterField::Cycles, IntToText(StateRecord->CycleCount));
     FieldTexts.SetText(TParameterField::Collisions, IntToText(StateRecord->CollisionCount));
     FieldRenderer.PrepareSprites();
+}
+
+void THeadlessSimulation::RedrawField()
+{
+    if (DrawsField())
+        FieldRenderer.RedrawField();
 }
 
 TParameterTexts THeadlessSimulation::SceneTexts() const

@@ -6,6 +6,12 @@
 // The simulation of one run with everything the window would hold for it: the
 // state, the field picture, the two sprites and the renderer that draws them,
 // and the parameter texts as the scene setup normalised them.
+//
+// The field picture, and the pixel fields of the points that only its redraw
+// writes, are results only where the picture is shown or saved. The redraw
+// changes nothing else (no position, heading, contact, count or random draw),
+// and it takes about half of a headless run's time, so a run whose outputs
+// show no picture leaves it out.
 
 #include "cli/run_parameters.h"
 #include "render/field_renderer.h"
@@ -21,24 +27,37 @@
 namespace orlith
 {
 
+// Whether a simulation keeps its field picture in step with its points.
+enum class TFieldDrawing
+{
+    Drawn,   // redrawn as the window redraws it: needed by a picture or a saved state
+    Skipped, // never redrawn after the scene setup; the picture is not a result
+};
+
 class THeadlessSimulation
 {
   public:
     // Starts up as the window does: world constants, the random source seeded
     // with `seed`, the particle chosen, the scene built from the texts with
-    // the sprites stamped onto a black field, and the first redraw.
-    THeadlessSimulation(const TRunParameters& parameters, uint64_t seed);
+    // the sprites stamped onto a black field, and the first redraw (when the
+    // field is drawn).
+    THeadlessSimulation(const TRunParameters& parameters, uint64_t seed,
+                        TFieldDrawing drawing = TFieldDrawing::Drawn);
     // Continues a saved run: its state, field picture and texts as they were
     // saved, the sprites prepared. Nothing is redrawn, so the picture goes on
     // from its saved erase history.
-    explicit THeadlessSimulation(TSavedRun&& saved);
+    explicit THeadlessSimulation(TSavedRun&& saved, TFieldDrawing drawing = TFieldDrawing::Drawn);
 
     THeadlessSimulation(const THeadlessSimulation&) = delete;
     THeadlessSimulation& operator=(const THeadlessSimulation&) = delete;
 
     SimulationState& State() { return *StateRecord; }
     const SimulationState& State() const { return *StateRecord; }
-    TFieldRenderer& Renderer() { return FieldRenderer; }
+    bool DrawsField() const { return Drawing == TFieldDrawing::Drawn; }
+    // Brings the field picture up to date with the points, as the window's
+    // redraw does; nothing when the field is not drawn.
+    void RedrawField();
+    // The field picture: the window's picture of the run only when DrawsField().
     const TRaster& Field() const { return FieldPicture; }
     // The field texts after the scene setup: the values used.
     const PlainParameterFields& Texts() const { return FieldTexts; }
@@ -70,6 +89,7 @@ class THeadlessSimulation
     TFieldRenderer FieldRenderer;
     PlainParameterFields FieldTexts{'.'};
     uint64_t RandomSeed;
+    TFieldDrawing Drawing;
     int64_t CyclesBeforeRun = 0;
     int32_t CycleCountBeforeRun = 0;
 };

@@ -107,14 +107,32 @@ const CLI::Validator VideoCheck = Checked(
         return VideoFormatOf(value) ? std::string() : Quoted(value) + " must end in .mp4 or .webm";
     });
 
-const CLI::Validator FrameEveryCheck = Checked(
-    [](const std::string& value)
+// A whole number of cycles above 0 that is a multiple of 10; `reason` says why
+// in the message.
+CLI::Validator TensOfCyclesCheck(const std::string& reason)
+{
+    return Checked(
+        [=](const std::string& value)
+        {
+            const auto every = ParseNonNegativeDecimal(value);
+            return every && *every > 0 && *every % 10 == 0
+                       ? std::string()
+                       : Quoted(value) +
+                             " is not a whole number of cycles that is a multiple of "
+                             "10" +
+                             reason;
+        });
+}
+
+// A build without HDF5 refuses --trajectory before anything runs.
+const CLI::Validator TrajectoryCheck = Checked(
+    []([[maybe_unused]] const std::string& value)
     {
-        const auto every = ParseNonNegativeDecimal(value);
-        return every && *every > 0 && *every % 10 == 0
-                   ? std::string()
-                   : Quoted(value) + " is not a whole number of cycles that is a multiple of 10 "
-                                     "(the field is redrawn every tenth cycle)";
+#ifdef ORLITH_TRAJECTORY
+        return std::string();
+#else
+        return Quoted(value) + " cannot be written: this orlith-sim was built without HDF5";
+#endif
     });
 
 const CLI::Validator DensityPictureCheck = Checked(
@@ -324,7 +342,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
             "H.264, .webm as VP9, both yuv420p; the first frame is the scene as set up, then one "
             "every --frame-every cycles",
             VideoCheck);
-    AddNumber(app, "--frame-every", options.FrameEvery, FrameEveryCheck,
+    AddNumber(app, "--frame-every", options.FrameEvery,
+              TensOfCyclesCheck(" (the field is redrawn every tenth cycle)"),
               "Cycles between two frames of --video, a multiple of 10 (default 10, every redraw "
               "of the field)")
         ->type_name("K");
@@ -340,6 +359,14 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     AddFile(app, options, FileOption("--density-csv"),
             "Write the density counts as CSV: one line per row of the map from the top of the "
             "world, its counts from the left, comma-separated");
+    AddFile(app, options, FileOption("--trajectory"),
+            "Write the points' positions, headings and contact codes as the run begins and "
+            "every --trajectory-every cycles to an HDF5 file laid out as H5MD "
+            "(particles/free and particles/flux), with the box, the parameters and the seed",
+            TrajectoryCheck);
+    AddNumber(app, "--trajectory-every", options.TrajectoryEvery, TensOfCyclesCheck(""),
+              "Cycles between two samples of --trajectory, a multiple of 10 (default 100)")
+        ->type_name("K");
     app.add_flag("--json", options.Json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
@@ -381,6 +408,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     if (options.ShotFile)
         options.ShotFormat = *PictureFormatOf(*options.ShotFile);
     return {options, ExitOk};
+}
+
+bool NeedsField(const TOptions& options)
+{
+    return options.ShotFile || options.VideoFile || options.SaveStateFile;
 }
 
 } // namespace orlith

@@ -45,7 +45,9 @@ struct TOptions
     int64_t FrameEvery = 10;                          // cycles between two frames: a multiple of 10
     std::optional<std::filesystem::path> DensityFile; // .png
     std::optional<std::filesystem::path> DensityCsvFile;
-    int32_t DensitySize = 500; // cells along each side of the density map
+    int32_t DensitySize = 500;                           // cells along each side of the density map
+    std::optional<std::filesystem::path> TrajectoryFile; // HDF5, laid out as H5MD
+    int64_t TrajectoryEvery = 100; // cycles between two samples: a multiple of 10
 
     // --load-state continues a saved run instead of building a scene; the
     // options that choose a scene are refused with it. --save-state writes
@@ -66,7 +68,7 @@ struct TFileOption
     const char* Name;
     std::optional<std::filesystem::path> TOptions::*Field;
 };
-inline constexpr std::array<TFileOption, 8> FileOptions{{
+inline constexpr std::array<TFileOption, 9> FileOptions{{
     {"--dump", &TOptions::DumpFile},
     {"--shot", &TOptions::ShotFile},
     {"--csv", &TOptions::CsvFile},
@@ -75,7 +77,14 @@ inline constexpr std::array<TFileOption, 8> FileOptions{{
     {"--video", &TOptions::VideoFile},
     {"--density", &TOptions::DensityFile},
     {"--density-csv", &TOptions::DensityCsvFile},
+    {"--trajectory", &TOptions::TrajectoryFile},
 }};
+
+// Whether an output asked for shows or keeps the field picture: --shot and
+// --video show it, --save-state keeps it with the erase history that a
+// continued run draws on. The dump, the time series, the density map and the
+// report are the same whether the field is drawn or not.
+bool NeedsField(const TOptions& options);
 
 // The outcome of reading the command line: either the options of a run, or
 // the status to exit with once help, the version or an error has been printed.

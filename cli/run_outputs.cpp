@@ -14,9 +14,10 @@ namespace orlith
 
 std::optional<int> TRunOutputs::Open(const TOptions& options, const std::atomic<bool>& stop)
 {
-    const std::array<const std::optional<std::filesystem::path>*, 7> paths{
-        &options.DumpFile,    &options.ShotFile,       &options.CsvFile,      &options.VideoFile,
-        &options.DensityFile, &options.DensityCsvFile, &options.SaveStateFile};
+    const std::array<const std::optional<std::filesystem::path>*, 8> paths{
+        &options.DumpFile,      &options.ShotFile,      &options.CsvFile,
+        &options.VideoFile,     &options.DensityFile,   &options.DensityCsvFile,
+        &options.SaveStateFile, &options.TrajectoryFile};
     std::string error;
     for (std::size_t i = 0; i < Slots.size(); ++i)
     {

@@ -4,7 +4,7 @@
 #pragma once
 
 // The output files of a run: --dump, --shot, --csv, --video, --density,
-// --density-csv and --save-state, each a TOutputFile. All of them are opened
+// --density-csv, --save-state and --trajectory, each a TOutputFile. All of them are opened
 // before any work is done, so that one that cannot be created is reported
 // first; none replaces its file before the run is over.
 // Two options that name one file are refused (devices such as /dev/null may
@@ -44,6 +44,7 @@ class TRunOutputs
     TOutputFile* Density() { return File(DensitySlot); }
     TOutputFile* DensityCsv() { return File(DensityCsvSlot); }
     TOutputFile* SavedState() { return File(StateSlot); }
+    TOutputFile* Trajectory() { return File(TrajectorySlot); }
 
     // Gives up every output before the run, leaving every earlier file as it
     // was. Reports `message` and returns `status`.
@@ -66,18 +67,20 @@ class TRunOutputs
     static constexpr std::size_t DensitySlot = 4;
     static constexpr std::size_t DensityCsvSlot = 5;
     static constexpr std::size_t StateSlot = 6;
+    static constexpr std::size_t TrajectorySlot = 7;
 
     TOutputFile* File(std::size_t slot) { return Slots[slot].File ? &*Slots[slot].File : nullptr; }
     int Fail(const std::string& message, int status);
 
     const TConsole& Console;
-    std::array<TSlot, 7> Slots{{{"--dump", {}},
+    std::array<TSlot, 8> Slots{{{"--dump", {}},
                                 {"--shot", {}},
                                 {"--csv", {}},
                                 {"--video", {}},
                                 {"--density", {}},
                                 {"--density-csv", {}},
-                                {"--save-state", {}}}};
+                                {"--save-state", {}},
+                                {"--trajectory", {}}}};
 };
 
 } // namespace orlith

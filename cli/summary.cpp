@@ -52,6 +52,7 @@ TRunReport MakeRunReport(const SimulationState& state, const std::string& diamet
             seconds,
             threads,
             std::nullopt,
+            std::nullopt,
             std::nullopt};
 }
 
@@ -84,6 +85,8 @@ TJsonMembers JsonMembers(const TRunReport& report)
         members.emplace_back("video_frames", std::to_string(*report.VideoFrames));
     if (report.DensitySamples)
         members.emplace_back("density_samples", std::to_string(*report.DensitySamples));
+    if (report.TrajectorySamples)
+        members.emplace_back("trajectory_samples", std::to_string(*report.TrajectorySamples));
     return members;
 }
 
@@ -127,6 +130,8 @@ std::string FormatSummary(const TRunReport& report)
         lines.emplace_back("frames", std::to_string(*report.VideoFrames));
     if (report.DensitySamples)
         lines.emplace_back("samples", std::to_string(*report.DensitySamples));
+    if (report.TrajectorySamples)
+        lines.emplace_back("trajectory", std::to_string(*report.TrajectorySamples));
     std::string text;
     for (const auto& [name, value] : lines)
     {

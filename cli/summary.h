@@ -33,8 +33,9 @@ struct TRunReport
     int64_t CyclesRun;  // cycles of this run, the ones that Seconds timed
     double Seconds;     // wall-clock time of the cycles
     int Threads;        // threads the engine used
-    std::optional<int64_t> VideoFrames;    // with --video
-    std::optional<int64_t> DensitySamples; // with --density or --density-csv
+    std::optional<int64_t> VideoFrames;       // with --video
+    std::optional<int64_t> DensitySamples;    // with --density or --density-csv
+    std::optional<int64_t> TrajectorySamples; // with --trajectory
 };
 
 // The report of the scene in `state` after a run of `cyclesRun` cycles that

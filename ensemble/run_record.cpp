@@ -55,8 +55,9 @@ std::optional<double> Number(const TJsonObject& object, const char* key)
 
 std::string RunEnsembleMember(const TEnsembleRun& run)
 {
-    THeadlessSimulation simulation(run.Parameters, run.Seed);
-    THeadlessHost host(simulation.Renderer(), {});
+    // A run's line holds its counts only: no picture, so no field to draw.
+    THeadlessSimulation simulation(run.Parameters, run.Seed, TFieldDrawing::Skipped);
+    THeadlessHost host(simulation, {});
     const std::atomic<bool> never{false};
     // The runs themselves go on in parallel: each keeps to its own thread.
     const TEngineOptions engine{1};

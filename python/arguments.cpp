@@ -106,6 +106,13 @@ int ThreadsArgument(py::handle value)
     return WholeNumber<int>("threads", value, 1, MaximumThreadsOption);
 }
 
+bool FlagArgument(const char* name, py::handle value)
+{
+    if (!PyBool_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be True or False, not " + TypeName(value));
+    return value.ptr() == Py_True;
+}
+
 std::filesystem::path PathArgument(const char* name, py::handle value)
 {
     const py::module_ os = py::module_::import("os");

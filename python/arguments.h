@@ -35,6 +35,10 @@ int64_t CyclesArgument(pybind11::handle value);
 // MaximumThreadsOption, as orlith-sim --threads takes them.
 int ThreadsArgument(pybind11::handle value);
 
+// A yes or no: True or False only, so that a mistyped value (a str, a
+// number) is not taken for one. `name` names the argument.
+bool FlagArgument(const char* name, pybind11::handle value);
+
 // A file path: a str, bytes or path-like object, as the file system names it.
 std::filesystem::path PathArgument(const char* name, pybind11::handle value);
 

@@ -10,13 +10,14 @@
 namespace orlith
 {
 
-TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t seed)
-    : Simulation(parameters, seed), Host(Simulation.Renderer(), nullptr)
+TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t seed,
+                                     TFieldDrawing drawing)
+    : Simulation(parameters, seed, drawing), Host(Simulation, nullptr)
 {
 }
 
 TModuleSimulation::TModuleSimulation(TSavedRun&& saved)
-    : Simulation(std::move(saved)), Host(Simulation.Renderer(), nullptr)
+    : Simulation(std::move(saved)), Host(Simulation, nullptr)
 {
 }
 

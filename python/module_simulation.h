@@ -28,8 +28,12 @@ class TModuleSimulation
     // How often a run asks its caller whether to go on.
     static constexpr std::chrono::milliseconds PollInterval{20};
 
-    TModuleSimulation(const TRunParameters& parameters, uint64_t seed);
-    // Continues a saved run exactly as orlith-sim --load-state does.
+    // `drawing` Skipped leaves the field picture out, as orlith-sim does for
+    // a run that writes no picture and no state: the points and counts are
+    // the same, but there is then no picture to give and no state to save.
+    TModuleSimulation(const TRunParameters& parameters, uint64_t seed, TFieldDrawing drawing);
+    // Continues a saved run exactly as orlith-sim --load-state does, with
+    // its field picture.
     explicit TModuleSimulation(TSavedRun&& saved);
 
     TModuleSimulation(const TModuleSimulation&) = delete;
@@ -45,7 +49,8 @@ class TModuleSimulation
 
     // Brings the field picture up to date with the pools, as orlith-sim does
     // before it writes its picture. A redraw with nothing moved changes nothing.
-    void Redraw() { Simulation.Renderer().RedrawField(); }
+    void Redraw() { Simulation.RedrawField(); }
+    bool DrawsField() const { return Simulation.DrawsField(); }
 
     SimulationState& State() { return Simulation.State(); }
     const SimulationState& State() const { return Simulation.State(); }

@@ -9,6 +9,9 @@
 #include "cli/picture_format.h"
 #include "python/arguments.h"
 #include "python/module_simulation.h"
+#ifdef ORLITH_TRAJECTORY
+#include "python/trajectory.h"
+#endif
 #include "python/views.h"
 #include "render/picture_files.h"
 #include "sim/arithmetic.h"
@@ -111,18 +114,21 @@ void WarnOfCorrections(const TParameterTexts& typed, const ParameterFields& corr
 
 std::unique_ptr<TPythonSimulation> NewSimulation(py::handle particle, py::handle free,
                                                  py::handle flux, py::handle diameter,
-                                                 py::handle step, py::handle seed)
+                                                 py::handle step, py::handle seed,
+                                                 py::handle picture)
 {
     const TRunParameters parameters(ParticleArgument(particle),
                                     {ParameterText("free", free), ParameterText("flux", flux),
                                      ParameterText("diameter", diameter),
                                      ParameterText("step", step)});
     const uint64_t seedValue = SeedArgument(seed);
+    const TFieldDrawing drawing =
+        FlagArgument("picture", picture) ? TFieldDrawing::Drawn : TFieldDrawing::Skipped;
 
     auto simulation = std::make_unique<TPythonSimulation>();
     {
         py::gil_scoped_release released;
-        simulation->Core = std::make_unique<TModuleSimulation>(parameters, seedValue);
+        simulation->Core = std::make_unique<TModuleSimulation>(parameters, seedValue, drawing);
     }
     WarnOfCorrections(parameters, simulation->Core->Texts());
     return simulation;
@@ -155,6 +161,15 @@ int64_t Run(TPythonSimulation& simulation, py::handle cycles, py::handle threads
     return done;
 }
 
+// A simulation made with picture=False has no field picture: the methods
+// that give or keep it refuse, rather than give a picture of the scene setup.
+void RefuseWithoutPicture(const TPythonSimulation& simulation, const char* what)
+{
+    if (!simulation.Core->DrawsField())
+        throw std::runtime_error(std::string(what) +
+                                 ": this simulation draws no picture (made with picture=False)");
+}
+
 void Stop(TPythonSimulation& simulation)
 {
     if (simulation.Busy)
@@ -165,6 +180,7 @@ py::array Picture(py::object self)
 {
     auto& simulation = self.cast<TPythonSimulation&>();
     TBusyScope::RefuseWhileBusy(simulation, "picture");
+    RefuseWithoutPicture(simulation, "picture");
     simulation.Core->Redraw();
     return RasterView(simulation.Core->Field(), self);
 }
@@ -176,6 +192,7 @@ void SavePicture(TPythonSimulation& simulation, py::handle path)
     if (!format)
         throw py::value_error("path: " + std::string(py::repr(path)) + " must end in .bmp or .png");
     TBusyScope busy(simulation, "save_picture");
+    RefuseWithoutPicture(simulation, "save_picture");
     TSaveResult saved;
     {
         py::gil_scoped_release released;
@@ -194,6 +211,7 @@ void SaveState(TPythonSimulation& simulation, py::handle path)
 {
     const std::filesystem::path file = PathArgument("path", path);
     TBusyScope busy(simulation, "save_state");
+    RefuseWithoutPicture(simulation, "save_state");
     std::string error;
     bool saved = false;
     {
@@ -281,6 +299,12 @@ free, flux, diameter, step: the texts of the four fields (str, or an int or
     free: "25k" is not a whole number; 20000 is used.
 seed: 0 to 2**64 - 1, or None for one from the clock; the property seed tells
     which.
+picture: True (the default) keeps the field picture in step with the points,
+    redrawn every tenth cycle as the window redraws it. False leaves the
+    redraws out, about half of a run's time; the points and counts are
+    exactly the same, but picture(), save_picture() and save_state() (a saved
+    state holds the picture) then raise RuntimeError, saying
+    <method>: this simulation draws no picture (made with picture=False).
 
 Raises ValueError for a value out of range and TypeError for an argument of
 the wrong type.)";
@@ -306,7 +330,8 @@ blue, row 0 at the top.
 It redraws the field first, as orlith-sim does before it writes --shot, so the
 picture after run(n) is the one orlith-sim --cycles n writes. The array is a
 live view of the field: later runs redraw it every tenth cycle. Copy it
-(numpy.array(p)) to keep it.)";
+(numpy.array(p)) to keep it. Raises RuntimeError for a simulation made with
+picture=False.)";
 
 constexpr const char* PoolDoc =
     R"(The points in use of one pool (len() of them), as read-only NumPy arrays
@@ -332,6 +357,9 @@ PYBIND11_MODULE(orlith, m)
     if (CorrectionWarning == nullptr)
         throw py::error_already_set();
     m.add_object("CorrectionWarning", py::handle(CorrectionWarning));
+#ifdef ORLITH_TRAJECTORY
+    AddTrajectoryReader(m);
+#endif
 
     py::class_<TPoolView>(m, "Pool", PoolDoc)
         .def_property_readonly("name", &TPoolView::Name, "\"free\" or \"flux\".")
@@ -368,7 +396,7 @@ PYBIND11_MODULE(orlith, m)
         .def(py::init(&NewSimulation), py::arg("particle") = "proton",
              py::arg("free") = defaults.Free, py::arg("flux") = defaults.Flux,
              py::arg("diameter") = defaults.Diameter, py::arg("step") = defaults.Step,
-             py::arg("seed") = py::none())
+             py::arg("seed") = py::none(), py::arg("picture") = true)
         .def("run", &Run, py::arg("cycles"), py::arg("threads") = py::none(), RunDoc)
         .def("stop", &Stop,
              "Asks a run in progress in another thread to end before its next cycle (within "
@@ -380,7 +408,8 @@ PYBIND11_MODULE(orlith, m)
              "field picture) in orlith-sim's state file format, through a temporary file that "
              "replaces `path` only once complete. Simulation.load_state, or orlith-sim "
              "--load-state, continues it exactly. Raises OSError when the file cannot be "
-             "written.")
+             "written, and RuntimeError for a simulation made with picture=False, which has no "
+             "picture to keep.")
         .def_static("load_state", &LoadState, py::arg("path"),
                     "A simulation that continues the run saved in `path` (by save_state or "
                     "orlith-sim --save-state): the same cycles from there give the same state, "
@@ -392,7 +421,7 @@ PYBIND11_MODULE(orlith, m)
              ".png; the bytes orlith-sim --shot writes, through a temporary file that replaces "
              "`path` only once complete. Raises OSError when the file cannot be written (the "
              "earlier file is then as it was), is write-protected, or is a FIFO that nobody "
-             "reads.")
+             "reads; RuntimeError for a simulation made with picture=False.")
         .def_property_readonly(
             "free",
             [](py::object self) {

@@ -13,6 +13,7 @@ ORLITH_PACKAGES=(
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  libhdf5-dev python3-h5py
   # For the tests only: MPFR, the reference of the correctly rounded functions.
   libmpfr-dev
 )

@@ -289,8 +289,20 @@ bool TOutputFile::HasTarget(const fs::path& path) const
 
 void TOutputFile::Fail()
 {
+    RecordFailure(errno);
+}
+
+std::optional<fs::path> TOutputFile::FileWrittenByName() const
+{
+    if (Direct || Stream == nullptr || FirstError != 0)
+        return std::nullopt;
+    return TemporaryName ? fs::path(TemporaryName.get()) : Destination;
+}
+
+void TOutputFile::RecordFailure(int errorNumber)
+{
     if (FirstError == 0)
-        FirstError = errno != 0 ? errno : EIO;
+        FirstError = errorNumber != 0 ? errorNumber : EIO;
 }
 
 bool TOutputFile::SeekTo(int64_t position)

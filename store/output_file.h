@@ -101,6 +101,15 @@ class TOutputFile
     // the failure kept as for Write, when that fails.
     bool SeekTo(int64_t position);
 
+    // For a library that writes its file by name (HDF5): the file that this
+    // output writes until Commit, the temporary file or, written in place, the
+    // target. Nothing for a device, pipe or FIFO, which such a library cannot
+    // write, and nothing after a failure. Commit then syncs and renames it as
+    // any other output.
+    std::optional<std::filesystem::path> FileWrittenByName() const;
+    // Records that writing the file by name failed with `errorNumber` (EIO
+    // when 0), so that Commit reports it and leaves an earlier file as it was.
+    void RecordFailure(int errorNumber);
     // Appends `bytes`. After the first failure nothing more is written.
     void Write(std::string_view bytes);
     // Hands what was written so far to the system, so that a reader sees it

@@ -147,9 +147,11 @@ TEST_F(EnsembleTest, EachRunIsTheRunOfOrlithSim)
         const std::string seed = run->at("seed").Text;
         const std::string free = run->at("free").Text;
         seen.insert(particle + "/" + free + "/" + seed);
-        const TToolResult single = RunTool({"--particle", particle, "--free", free, "--flux", "200",
-                                            "--seed", seed, "--cycles", "120", "--json"},
-                                           Temp.Get());
+        // The ensemble draws no field; this run draws it for its picture.
+        const TToolResult single =
+            RunTool({"--particle", particle, "--free", free, "--flux", "200", "--seed", seed,
+                     "--cycles", "120", "--json", "--shot", File("field.bmp").string()},
+                    Temp.Get());
         ASSERT_EQ(single.ExitStatus, 0) << single.Err;
         const auto expected = ParseFlatJsonObject(single.Out);
         ASSERT_TRUE(expected);

@@ -33,6 +33,9 @@ CONSTRUCTION = [
     ({"flux": True}, TypeError, "flux must be a str, an int or a float, not bool"),
     ({"diameter": [0.01]}, TypeError, "diameter must be a str, an int or a float, not list"),
     ({"step": b"0.002"}, TypeError, "step must be a str, an int or a float, not bytes"),
+    ({"picture": 0}, TypeError, "picture must be True or False, not int"),
+    ({"picture": "no"}, TypeError, "picture must be True or False, not str"),
+    ({"picture": None}, TypeError, "picture must be True or False, not NoneType"),
 ]
 
 

@@ -106,3 +106,19 @@ def test_a_fifo_without_a_reader_is_refused_at_once(tmp_path):
     simulation = orlith.Simulation(free="1000", seed=5)
     with pytest.raises(OSError, match="No such device or address"):
         simulation.save_picture(fifo)
+
+
+# A simulation made with picture=False has no picture to give or keep.
+@pytest.mark.parametrize("method,call", [
+    ("picture", lambda simulation, folder: simulation.picture()),
+    ("save_picture", lambda simulation, folder: simulation.save_picture(folder / "field.png")),
+    ("save_state", lambda simulation, folder: simulation.save_state(folder / "run.state")),
+])
+def test_without_a_picture_the_methods_that_give_or_keep_it_refuse(tmp_path, method, call):
+    simulation = orlith.Simulation(free="2000", seed=5, picture=False)
+    simulation.run(30)
+    message = f"^{method}: this simulation draws no picture \\(made with picture=False\\)$"
+    with pytest.raises(RuntimeError, match=message):
+        call(simulation, tmp_path)
+    assert list(tmp_path.iterdir()) == []
+    assert simulation.run(10) == 10

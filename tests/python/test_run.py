@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import orlith
-from conftest import PARTICLES, assert_same_points, scene_arguments
+from conftest import PARTICLES, assert_same_points, pool_arrays, scene_arguments
 
 # (particle, texts, cycles)
 RUNS = [(particle, {}, 300) for particle in PARTICLES] + [
@@ -62,3 +62,18 @@ def test_the_proton_deflects_and_counts():
     assert simulation.collisions > 0
     assert np.count_nonzero(simulation.free.contact) > 0
     assert np.count_nonzero(simulation.free.heading != headings) > 0
+
+
+@pytest.mark.parametrize("particle", PARTICLES)
+def test_without_a_picture_the_points_and_counts_are_the_same(particle):
+    drawn = orlith.Simulation(particle=particle, free="4000", flux="400", seed=31)
+    bare = orlith.Simulation(particle=particle, free="4000", flux="400", seed=31, picture=False)
+    assert drawn.run(150) == bare.run(150) == 150
+    assert bare.run(103) == drawn.run(103) == 103
+
+    for name in ("free", "flux"):
+        ours, theirs = pool_arrays(getattr(bare, name)), pool_arrays(getattr(drawn, name))
+        for field, values in ours.items():
+            assert np.array_equal(values, theirs[field]), f"{name}.{field} differs"
+    assert bare.cycle_count == drawn.cycle_count == 253
+    assert bare.collisions == drawn.collisions > 0
