@@ -44,7 +44,7 @@ constexpr std::array<TParameterField, 4> PageFields{
 struct TWebRun
 {
     TWebRun(const TRunParameters& parameters, uint64_t seed)
-        : Simulation(parameters, seed), Host(Simulation.Renderer(), {})
+        : Simulation(parameters, seed), Host(Simulation, {})
     {
     }
 
@@ -134,7 +134,7 @@ extern "C"
     EMSCRIPTEN_KEEPALIVE void OrlithRedraw()
     {
         if (Engine().Run)
-            Engine().Run->Simulation.Renderer().RedrawField();
+            Engine().Run->Simulation.RedrawField();
     }
 
     // The cycles since the scene setup, the collisions and the points.
