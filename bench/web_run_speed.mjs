@@ -10,12 +10,15 @@
 //        [--orlith-sim build/default/cli/orlith-sim]
 //
 // Each figure is the fastest of --repeat runs (the least disturbed by other
-// work on the machine): the tool's own --json cycles per second, and the wall
-// time across the engine's run(N). Defaults: the proton with 49500 free
+// work on the machine): the tool's own --json cycles per second, with and
+// without its field drawn, and the wall time across the engine's run(N),
+// which draws the field as the page does. Defaults: the proton with 49500 free
 // granules and 500 flux points (50000 points), 2000 cycles, 3 repeats.
 
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { loadEngine } from '../web/tests/web_support.mjs';
@@ -40,10 +43,14 @@ const require = createRequire(import.meta.url);
 const WrapEngine = require(path.resolve(options.site, 'engine-api.js'));
 const engine = WrapEngine(await loadEngine(path.resolve(options.site)));
 
-function toolSpeed() {
+// orlith-sim draws its field only for an output that shows it (such as
+// --shot); the page always draws it. Both are measured.
+const shot = path.join(mkdtempSync(path.join(tmpdir(), 'orlith-speed-')), 'shot.bmp');
+
+function toolSpeed(drawn) {
   const run = spawnSync(options['orlith-sim'], ['--particle', scene.particle, '--free', scene.free,
     '--flux', scene.flux, '--seed', seed, '--cycles', String(cycles), '--threads', '1', '--json',
-    '--quiet'], { encoding: 'utf8' });
+    '--quiet', ...(drawn ? ['--shot', shot] : [])], { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`orlith-sim failed: ${run.stderr}`);
   return JSON.parse(run.stdout).cycles_per_second;
 }
@@ -58,11 +65,17 @@ function engineSpeed() {
 }
 
 let tool = 0;
+let drawn = 0;
 let web = 0;
 for (let i = 0; i < Number(options.repeat); i += 1) {
-  tool = Math.max(tool, toolSpeed());
+  tool = Math.max(tool, toolSpeed(false));
+  drawn = Math.max(drawn, toolSpeed(true));
   web = Math.max(web, engineSpeed());
 }
+rmSync(path.dirname(shot), { recursive: true, force: true });
+const share = (speed) => `${((100 * web) / speed).toFixed(0)} %`;
 console.log(`${scene.particle}, ${Number(scene.free) + Number(scene.flux)} points, ${cycles} cycles`);
-console.log(`orlith-sim --threads 1: ${tool.toFixed(1)} cycles/s`);
-console.log(`web engine (Node):      ${web.toFixed(1)} cycles/s (${((100 * web) / tool).toFixed(0)} %)`);
+console.log(`orlith-sim --threads 1:        ${tool.toFixed(1)} cycles/s`);
+console.log(`orlith-sim --threads 1 --shot: ${drawn.toFixed(1)} cycles/s (the field drawn)`);
+console.log(`web engine (Node):             ${web.toFixed(1)} cycles/s ` +
+  `(${share(tool)}, ${share(drawn)} of the drawn run)`);
