@@ -38,12 +38,17 @@ void AppendPoints(std::string& text, std::string_view pool, const TGranulePool& 
 
 } // namespace
 
-void WriteDump(TOutputFile& file, const SimulationState& state)
+std::string DumpText(const SimulationState& state)
 {
     std::string text = "pool,index,x,y,heading,contact\n";
     AppendPoints(text, "free", state.GranulePool, state.FreeCount);
     AppendPoints(text, "flux", state.FluxPool, state.FluxCount);
-    file.Write(text);
+    return text;
+}
+
+void WriteDump(TOutputFile& file, const SimulationState& state)
+{
+    file.Write(DumpText(state));
 }
 
 } // namespace orlith

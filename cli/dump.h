@@ -12,8 +12,13 @@
 #include "sim/state.h"
 #include "store/output_file.h"
 
+#include <string>
+
 namespace orlith
 {
+
+// The whole CSV text, for outputs that are not files (the web page).
+std::string DumpText(const SimulationState& state);
 
 void WriteDump(TOutputFile& file, const SimulationState& state);
 

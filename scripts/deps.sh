@@ -39,6 +39,14 @@ ORLITH_AARCH64_PACKAGES=(
   libhwy-dev:arm64 libgtest-dev:arm64 libstb-dev:arm64 zlib1g-dev:arm64 libmpfr-dev:arm64
 )
 
+# Needed only for the web page (preset web, scripts/serve-web, scripts/test
+# web): Emscripten (with its system libraries prebuilt, and Node), Debian's
+# chromium for the browser tests, and npm to install their driver
+# (puppeteer-core, pinned by web/tests/package-lock.json). NodeSource's nodejs
+# brings its own npm, which Debian's npm would conflict with.
+ORLITH_WEB_PACKAGES=(emscripten chromium)
+command -v npm >/dev/null 2>&1 || ORLITH_WEB_PACKAGES+=(npm)
+
 # Prints the given packages (ORLITH_PACKAGES when none are given) that are not
 # installed.
 orlith_missing_packages() {
@@ -81,4 +89,17 @@ orlith_install_dependencies() {
   echo "Installing: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Installs the browser tests' Node modules (puppeteer-core, no browser of its
+# own) from web/tests/package-lock.json, exactly as pinned there, unless they
+# are installed already.
+orlith_install_web_test_modules() {
+  local folder=web/tests
+  if [ -f "$folder/node_modules/.package-lock.json" ] &&
+    [ ! "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+    return 0
+  fi
+  echo "Installing the web tests' Node modules (npm ci in $folder)"
+  npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
 }

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+// The page: the window's controls around the field, with the engine in a
+// worker (worker.js). The field is painted at the display's rate: each
+// animation frame asks the worker for the picture, which it sends when the
+// picture has changed.
+//
+// document.body.dataset.state says what the run does ('loading', 'idle',
+// 'running', 'finished' after a run to a link's cycle count), so that
+// scripts know when to read #cycles and #collisions.
+
+import {
+  Particles, addressOfRun, freshSeed, runOfAddress, storeFields, storedFields,
+} from './scene-link.js';
+
+const TextKeys = ['free', 'flux', 'diameter', 'step'];
+const PendingNote = 'Takes effect at Reset';
+
+const element = (id) => document.getElementById(id);
+// The field picture, 1000 x 1000 as the engine draws it (Shot saves it), and
+// the canvas that shows it at the screen's own pixels.
+const canvas = element('field');
+const context = canvas.getContext('2d', { alpha: false });
+let picture = new OffscreenCanvas(1000, 1000);
+let pictureContext = picture.getContext('2d', { alpha: false });
+const inputs = Object.fromEntries(TextKeys.map((key) => [key, element(key)]));
+const particleButtons = [...document.querySelectorAll('[data-particle]')];
+const worker = new Worker('worker.js');
+
+let fields = storedFields(localStorage); // what the controls show and keep
+let scene = null; // the scene the engine holds, as it was asked for
+let sceneTexts = null; // its four texts as the setup used them
+let cycles = 0;
+let dumpWaiting = [];
+
+function setState(state) {
+  document.body.dataset.state = state;
+  element('start').classList.toggle('pressed', state === 'running');
+}
+
+function showStatus(text) {
+  element('status').textContent = text;
+}
+
+// A field or the particle shows in italics while it differs from the scene.
+function showPending() {
+  TextKeys.forEach((key, field) => {
+    const pending = sceneTexts !== null && inputs[key].value !== sceneTexts[field];
+    inputs[key].classList.toggle('pending', pending);
+    if (pending) inputs[key].title = PendingNote;
+  });
+  for (const button of particleButtons) {
+    const chosen = button.dataset.particle === fields.particle;
+    button.setAttribute('aria-checked', String(chosen));
+    button.tabIndex = chosen ? 0 : -1;
+    button.classList.toggle('pending', chosen && scene !== null && scene.particle !== fields.particle);
+  }
+}
+
+function showFields() {
+  for (const key of TextKeys) inputs[key].value = fields[key];
+  showPending();
+}
+
+function setUp(newScene) {
+  scene = newScene;
+  setState('loading');
+  worker.postMessage({ type: 'setUp', scene });
+}
+
+function reset() {
+  worker.postMessage({ type: 'stop' });
+  setUp({ ...fields, seed: freshSeed() });
+}
+
+function start() {
+  if (scene !== null) worker.postMessage({ type: 'start' });
+}
+
+function stop() {
+  worker.postMessage({ type: 'stop' });
+}
+
+async function shot() {
+  const blob = await picture.convertToBlob({ type: 'image/png' });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = 'orlith.png';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function help() {
+  const button = element('help');
+  window.open(new URL(button.dataset.path, button.dataset.root).href, '_blank', 'noopener');
+}
+
+async function copyLink() {
+  if (scene === null) return;
+  const address = addressOfRun(window.location, scene, cycles);
+  window.history.replaceState(null, '', address);
+  try {
+    await navigator.clipboard.writeText(address);
+    showStatus('Link copied');
+  } catch {
+    showStatus(`Link: ${address}`);
+  }
+}
+
+function choose(particle) {
+  fields.particle = particle;
+  storeFields(localStorage, fields);
+  showPending();
+}
+
+function showCounts(message) {
+  cycles = message.cycles;
+  element('cycles').value = String(message.cycles);
+  if ('total' in message) element('total').value = String(message.total);
+}
+
+worker.onmessage = ({ data: message }) => {
+  switch (message.type) {
+    case 'scene':
+      if (!message.ok) showStatus('The engine refused the scene');
+      sceneTexts = message.texts;
+      TextKeys.forEach((key, field) => {
+        fields[key] = message.texts[field];
+        const note = message.notes[field];
+        element(`${key}-note`).textContent = note;
+        inputs[key].title = note;
+      });
+      // The values used are the ones kept, as the window saves what it shows.
+      storeFields(localStorage, fields);
+      showFields();
+      showCounts(message);
+      element('collisions').value = String(message.collisions);
+      setState('idle');
+      break;
+    case 'frame':
+      if (picture.width !== message.width || picture.height !== message.height) {
+        picture = new OffscreenCanvas(message.width, message.height);
+        pictureContext = picture.getContext('2d', { alpha: false });
+      }
+      pictureContext.putImageData(new ImageData(message.pixels, message.width, message.height), 0, 0);
+      showPicture();
+      showCounts(message);
+      break;
+    case 'tick':
+      element('speed').value = String(message.speed);
+      element('collisions').value = String(message.collisions);
+      element('time').value = message.time;
+      break;
+    case 'started':
+      setState('running');
+      break;
+    case 'stopped':
+      showCounts(message);
+      element('collisions').value = String(message.collisions);
+      setState(message.finished ? 'finished' : 'idle');
+      break;
+    case 'dump':
+      dumpWaiting.forEach((resolve) => resolve(message.text));
+      dumpWaiting = [];
+      break;
+    case 'error':
+      showStatus(`The engine could not start: ${message.text}`);
+      break;
+    default:
+      break;
+  }
+};
+
+// For scripts: the final state as orlith-sim --dump writes it, and the field
+// picture's RGBA bytes.
+window.orlithPage = {
+  dump: () => new Promise((resolve) => {
+    dumpWaiting.push(resolve);
+    worker.postMessage({ type: 'dump' });
+  }),
+  pixels: () => Array.from(pictureContext.getImageData(0, 0, picture.width, picture.height).data),
+};
+
+function paint() {
+  worker.postMessage({ type: 'frame' });
+  requestAnimationFrame(paint);
+}
+
+// The picture on the canvas. Shown at its size or larger, every pixel is a
+// sharp square; shown smaller, the canvas has the screen's pixels and the
+// picture is scaled down smoothly, so that a lone point still shows.
+function showPicture() {
+  context.imageSmoothingEnabled = canvas.width < picture.width;
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+}
+
+function fitPixels() {
+  const shown = Math.round(canvas.getBoundingClientRect().width * window.devicePixelRatio);
+  const size = Math.max(1, Math.min(shown, picture.width));
+  canvas.classList.toggle('enlarged', shown >= picture.width);
+  if (canvas.width !== size) {
+    canvas.width = size;
+    canvas.height = size;
+  }
+  showPicture();
+}
+
+element('start').addEventListener('click', start);
+element('stop').addEventListener('click', stop);
+element('reset').addEventListener('click', reset);
+element('shot').addEventListener('click', shot);
+element('help').addEventListener('click', help);
+element('copy-link').addEventListener('click', copyLink);
+for (const button of particleButtons) {
+  button.addEventListener('mouseup', () => choose(button.dataset.particle));
+  button.addEventListener('keydown', (event) => {
+    const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+    if (step === undefined && event.key !== ' ' && event.key !== 'Enter') return;
+    event.preventDefault();
+    const index = Particles.indexOf(button.dataset.particle);
+    const next = step === undefined ? index : (index + step + Particles.length) % Particles.length;
+    choose(Particles[next]);
+    particleButtons[next].focus();
+  });
+}
+for (const key of TextKeys) {
+  inputs[key].addEventListener('input', () => {
+    fields[key] = inputs[key].value;
+    storeFields(localStorage, fields);
+    showPending();
+  });
+  inputs[key].addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') reset();
+  });
+}
+
+// The window's keys. F5 and Ctrl+R would reload the page, Ctrl+S save it and
+// F1 open the browser's help: here they are the window's.
+document.addEventListener('keydown', (event) => {
+  const ctrl = event.ctrlKey || event.metaKey;
+  const actions = {
+    F5: !ctrl && start,
+    Escape: !ctrl && stop,
+    F1: !ctrl && help,
+    r: ctrl && !event.shiftKey && reset,
+    R: ctrl && !event.shiftKey && reset,
+    s: ctrl && !event.shiftKey && shot,
+    S: ctrl && !event.shiftKey && shot,
+  };
+  const action = actions[event.key];
+  if (!action) return;
+  event.preventDefault();
+  action();
+});
+
+new ResizeObserver(fitPixels).observe(canvas);
+window.addEventListener('resize', fitPixels);
+
+setState('loading');
+let run = null;
+try {
+  run = runOfAddress(window.location.search);
+} catch (error) {
+  showStatus(`The link was not used: ${error.message}`);
+}
+if (run !== null) {
+  fields = { particle: run.scene.particle };
+  for (const key of TextKeys) fields[key] = run.scene[key];
+  storeFields(localStorage, fields);
+  setUp(run.scene);
+  if (run.cycles !== null) worker.postMessage({ type: 'runTo', cycles: run.cycles });
+} else {
+  setUp({ ...fields, seed: freshSeed() });
+}
+showFields();
+requestAnimationFrame(paint);

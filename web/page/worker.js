@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+// The engine's thread: the page never waits for a cycle. It runs the cycles in
+// slices of about a frame's time, so that Stop and the requests for a new
+// picture are answered between two slices, and sends the figures of the
+// window's once-a-second statistics tick while a run goes on.
+//
+// Messages in: { type: 'setUp', scene }, 'start', 'stop', 'frame' (send the
+// field when it has changed), { type: 'runTo', cycles } (run to that count
+// since the setup, then stop and redraw as orlith-sim does), 'dump'.
+'use strict';
+
+importScripts('orlith-engine.js', 'engine-api.js');
+
+// The slice of cycles grows or shrinks so that one slice takes about this long.
+const SliceMilliseconds = 12;
+
+let engine = null;
+let running = false;
+let target = null; // the cycle count a runTo stops at
+let cyclesPerSlice = 10;
+let fieldChanged = true;
+let frameWanted = false;
+let tick = null; // the statistics tick of the current run
+const pending = [];
+
+function counts() {
+  return { cycles: engine.cycles(), collisions: engine.collisions(), total: engine.total() };
+}
+
+function sendFrame() {
+  const pixels = engine.fieldRgba();
+  postMessage({ type: 'frame', width: engine.width(), height: engine.height(), pixels,
+    ...counts() }, [pixels.buffer]);
+  fieldChanged = false;
+  frameWanted = false;
+}
+
+// Starts the one-second statistics tick of a run: Speed is the cycles since the
+// previous tick, Time the whole seconds since Start.
+function startTick() {
+  tick = { started: performance.now(), next: performance.now() + 1000, lastCycles: engine.cycles() };
+}
+
+function maybeTick() {
+  const now = performance.now();
+  if (now < tick.next) return;
+  const cycles = engine.cycles();
+  const seconds = Math.trunc((now - tick.started) / 1000);
+  postMessage({ type: 'tick', speed: cycles - tick.lastCycles, collisions: engine.collisions(),
+    time: engine.elapsedText(seconds) });
+  tick.lastCycles = cycles;
+  tick.next += 1000 * Math.max(1, Math.floor((now - tick.next) / 1000) + 1);
+}
+
+function stop(finished) {
+  running = false;
+  if (finished) engine.redraw();
+  target = null;
+  sendFrame();
+  postMessage({ type: 'stopped', finished, ...counts() });
+}
+
+function runSlice() {
+  if (!running) return;
+  const wanted = target === null ? cyclesPerSlice : Math.min(cyclesPerSlice, target - engine.cycles());
+  const began = performance.now();
+  if (wanted > 0) engine.run(wanted);
+  const took = performance.now() - began;
+  if (wanted === cyclesPerSlice) {
+    cyclesPerSlice = Math.max(10, Math.round(cyclesPerSlice * (took < SliceMilliseconds ? 1.25 : 0.8)));
+  }
+  fieldChanged = true;
+  if (target !== null && engine.cycles() >= target) {
+    stop(true);
+    return;
+  }
+  maybeTick();
+  if (frameWanted) sendFrame();
+  // A message channel rather than setTimeout: no 4 ms clamp between slices,
+  // and the page's messages still come in between two of them.
+  channel.port2.postMessage(null);
+}
+
+const channel = new MessageChannel();
+channel.port1.onmessage = runSlice;
+
+function handle(message) {
+  switch (message.type) {
+    case 'setUp': {
+      running = false;
+      target = null;
+      const ok = engine.setUp(message.scene);
+      const notes = [0, 1, 2, 3].map((field) => engine.fieldNote(field));
+      const texts = [0, 1, 2, 3].map((field) => engine.fieldText(field));
+      // The picture first: the scene counts as built once it shows.
+      sendFrame();
+      postMessage({ type: 'scene', ok, texts, notes, ...counts() });
+      break;
+    }
+    case 'start':
+    case 'runTo':
+      target = message.type === 'runTo' ? message.cycles : null;
+      if (running) break;
+      if (target !== null && engine.cycles() >= target) {
+        stop(true);
+        break;
+      }
+      running = true;
+      startTick();
+      postMessage({ type: 'started' });
+      channel.port2.postMessage(null);
+      break;
+    case 'stop':
+      if (running) stop(false);
+      break;
+    case 'frame':
+      frameWanted = true;
+      if (!running && fieldChanged) sendFrame();
+      break;
+    case 'dump':
+      postMessage({ type: 'dump', text: engine.dump() });
+      break;
+    default:
+      break;
+  }
+}
+
+onmessage = (event) => {
+  if (engine === null) pending.push(event.data);
+  else handle(event.data);
+};
+
+OrlithEngine().then((module) => {
+  engine = WrapEngine(module);
+  postMessage({ type: 'ready' });
+  pending.splice(0).forEach(handle);
+}, (error) => {
+  postMessage({ type: 'error', text: String(error) });
+});

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+// The page in Debian's chromium, headless, driven by puppeteer-core: it loads
+// without a console error, Start, Stop and Reset answer the mouse and the
+// window's keys, a corrected field shows its note, and a link with a seed and
+// a cycle count shows exactly the counts, the picture and the state that
+// orlith-sim gives for the same options. Screenshots of both layouts go to
+// ORLITH_WEB_SCREENSHOTS.
+//
+// node page_test.mjs <site folder> <orlith-sim>     (chromium: ORLITH_CHROMIUM)
+
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { readBitmap } from './web_support.mjs';
+
+const [site, orlithSim] = process.argv.slice(2);
+const chromium = process.env.ORLITH_CHROMIUM ?? '/usr/bin/chromium';
+const screenshots = process.env.ORLITH_WEB_SCREENSHOTS;
+const serverScript = fileURLToPath(new URL('../../scripts/web_server.py', import.meta.url));
+
+// The page's web server on a free port; resolves to its address.
+function startServer() {
+  const server = spawn('python3', [serverScript, '--port', '0', site],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = new Promise((resolve, reject) => {
+    server.stdout.setEncoding('utf8');
+    server.stdout.once('data', (line) => resolve(line.trim()));
+    server.once('exit', (status) => reject(new Error(`the web server ended (${status})`)));
+  });
+  return { server, address };
+}
+
+let server;
+let address;
+let browser;
+
+// A new page at `query` in a viewport of `width` x `height`, its console
+// errors and uncaught exceptions collected in page.problems.
+async function openPage(query = '', width = 1366, height = 768) {
+  // A context of its own: no settings kept from another test.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height });
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.goto(`${address}${query}`, { waitUntil: 'load' });
+  return page;
+}
+
+const stateIs = (page, state) => page.waitForFunction(
+  (wanted) => document.body.dataset.state === wanted, { timeout: 20000 }, state);
+const output = (page, id) => page.$eval(`#${id}`, (element) => element.value);
+const cyclesAbove = (page, count) => page.waitForFunction(
+  (least) => Number(document.getElementById('cycles').value) > least, { timeout: 20000 }, count);
+
+before(async () => {
+  ({ server, address } = startServer());
+  address = await address;
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+describe('the page', () => {
+  it('loads with the window\'s first scene and no console error', async () => {
+    const page = await openPage();
+    await stateIs(page, 'idle');
+    assert.equal(await output(page, 'total'), '20500');
+    assert.equal(await output(page, 'cycles'), '0');
+    assert.equal(await output(page, 'collisions'), '0');
+    assert.equal(await page.$eval('#free', (input) => input.value), '20000');
+    assert.equal(await page.$eval('[aria-checked="true"]', (b) => b.dataset.particle), 'positron');
+    // The first picture is painted: some pixel of the field is not black.
+    const lit = (await page.evaluate(() => window.orlithPage.pixels()))
+      .some((value, i) => i % 4 !== 3 && value !== 0);
+    assert.ok(lit, 'the field shows nothing');
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
+  it('starts, stops and resets from the mouse', async () => {
+    const page = await openPage();
+    await stateIs(page, 'idle');
+    await page.click('#start');
+    await stateIs(page, 'running');
+    await cyclesAbove(page, 20);
+    await page.click('#stop');
+    await stateIs(page, 'idle');
+    const stopped = await output(page, 'cycles');
+    assert.ok(Number(stopped) > 20);
+    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    assert.equal(await output(page, 'cycles'), stopped, 'cycles went on after Stop');
+    await page.click('#reset');
+    await page.waitForFunction(() => document.getElementById('cycles').value === '0');
+    await stateIs(page, 'idle');
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
+  it('starts, stops and resets from the window\'s keys', async () => {
+    const page = await openPage();
+    await stateIs(page, 'idle');
+    await page.keyboard.press('F5');
+    await stateIs(page, 'running');
+    await cyclesAbove(page, 20);
+    await page.keyboard.press('Escape');
+    await stateIs(page, 'idle');
+    assert.ok(Number(await output(page, 'cycles')) > 20);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('r');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('cycles').value === '0');
+    // Enter in a field resets with the value typed.
+    await page.click('#flux', { clickCount: 3 });
+    await page.keyboard.type('300');
+    assert.ok(await page.$eval('#flux', (input) => input.classList.contains('pending')));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('total').value === '20300');
+    assert.ok(!(await page.$eval('#flux', (input) => input.classList.contains('pending'))));
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
+  it('shows why a typed value was replaced', async () => {
+    const page = await openPage('?free=50&diameter=0.3&seed=5');
+    await stateIs(page, 'idle');
+    assert.equal(await page.$eval('#free', (input) => input.value), '1000');
+    assert.equal(await page.$eval('#free-note', (note) => note.textContent),
+      '50 is below the minimum 1000');
+    assert.equal(await page.$eval('#diameter-note', (note) => note.textContent),
+      '0.3 is above the maximum 0.05; 0.01 is used');
+    assert.equal(await page.$eval('#flux-note', (note) => note.textContent), '');
+    await page.browserContext().close();
+  });
+
+  it('runs a link to its cycle count exactly as orlith-sim does', async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
+    try {
+      const options = { particle: 'proton', free: '4000', flux: '300', diameter: '0.01',
+        step: '0.002', seed: '42', cycles: '600' };
+      const shot = path.join(folder, 'shot.bmp');
+      const dump = path.join(folder, 'dump.csv');
+      const reference = spawnSync(orlithSim, [
+        ...Object.entries(options).flatMap(([key, value]) => [`--${key}`, value]),
+        '--threads', '1', '--json', '--quiet', '--shot', shot, '--dump', dump,
+      ], { encoding: 'utf8' });
+      assert.equal(reference.status, 0, reference.stderr);
+      const report = JSON.parse(reference.stdout);
+
+      const page = await openPage(`?${new URLSearchParams(options)}`);
+      await stateIs(page, 'finished');
+      assert.equal(await output(page, 'cycles'), String(report.cycles));
+      assert.equal(await output(page, 'collisions'), String(report.collisions));
+      assert.equal(await output(page, 'total'), String(report.total));
+      assert.equal(await page.evaluate(() => window.orlithPage.dump()), readFileSync(dump, 'utf8'));
+      const pixels = await page.evaluate(() => window.orlithPage.pixels());
+      const expected = readBitmap(readFileSync(shot)).rgba;
+      const differing = pixels.findIndex((value, i) => value !== expected[i]);
+      assert.equal(differing, -1, `the picture differs from byte ${differing} on`);
+
+      // Copy link gives the same run back.
+      await page.click('#copy-link');
+      const copied = new URL(await page.evaluate(() => window.location.href));
+      assert.equal(copied.searchParams.get('seed'), '42');
+      assert.equal(copied.searchParams.get('cycles'), String(report.cycles));
+      assert.equal(copied.searchParams.get('particle'), 'proton');
+      assert.deepEqual(page.problems, []);
+      await page.browserContext().close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it('fits a phone in portrait and a laptop screen', async () => {
+    for (const [width, height] of [[390, 844], [1366, 768]]) {
+      const page = await openPage('', width, height);
+      await stateIs(page, 'idle');
+      // Nothing sticks out sideways, and every control is inside the page
+      // (a tall panel scrolls).
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth
+        - document.documentElement.clientWidth);
+      assert.equal(overflow, 0, `${width} x ${height}: the page is wider than the screen`);
+      const outside = await page.evaluate(() => [...document.querySelectorAll('button, input, output, canvas')]
+        .filter((element) => {
+          const box = element.getBoundingClientRect();
+          return box.width === 0 || box.left < 0 || box.right > window.innerWidth + 0.5;
+        }).map((element) => element.id || element.textContent));
+      assert.deepEqual(outside, [], `${width} x ${height}: cut off`);
+      if (screenshots) {
+        mkdirSync(screenshots, { recursive: true });
+        await page.screenshot({ path: path.join(screenshots, `page-${width}x${height}.png`), fullPage: true });
+      }
+      assert.deepEqual(page.problems, []);
+      await page.browserContext().close();
+    }
+  });
+});
