@@ -17,8 +17,8 @@ namespace orlith::python
 {
 
 // A parameter text: a str as it is, an int or a float as Python writes it
-// (str(), so 0.01 is "0.01"); a NumPy integer as the int it holds. The scene setup then reads and normalises it as
-// the window reads its fields.
+// (str(), so 0.01 is "0.01"); a NumPy integer as the int it holds. The scene setup then reads and
+// normalises it as the window reads its fields.
 std::string ParameterText(const char* name, pybind11::handle value);
 
 // The particle: "positron", "electron", "meson" or "proton", or its number

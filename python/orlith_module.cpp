@@ -63,8 +63,8 @@ struct TPythonSimulation
 // the engine, so that the array outlives close() and the Simulation itself.
 py::object EngineKeeper(const std::shared_ptr<TModuleSimulation>& core)
 {
-    return py::capsule(new std::shared_ptr<TModuleSimulation>(core),
-                       [](void* share) { delete static_cast<std::shared_ptr<TModuleSimulation>*>(share); });
+    return py::capsule(new std::shared_ptr<TModuleSimulation>(core), [](void* share)
+                       { delete static_cast<std::shared_ptr<TModuleSimulation>*>(share); });
 }
 
 // Marks the simulation busy for its lifetime. Create and destroy it with the
@@ -166,8 +166,9 @@ class TProgressReport
     explicit TProgressReport(py::object callback) : Callback(std::move(callback))
     {
         if (!Callback.is_none() && !PyCallable_Check(Callback.ptr()))
-            throw py::type_error("progress must be callable or None, not " +
-                                 std::string(py::str(py::type::handle_of(Callback).attr("__name__"))));
+            throw py::type_error(
+                "progress must be callable or None, not " +
+                std::string(py::str(py::type::handle_of(Callback).attr("__name__"))));
     }
 
     // With the GIL held. False once the callback has asked to stop: it
@@ -212,14 +213,14 @@ int64_t Run(TPythonSimulation& simulation, py::object cycles, py::object threads
     simulation.StopAsked = false;
     {
         py::gil_scoped_release released;
-        done = core->Run(asked, engine,
-                         [&simulation, &signalled, &report](const TRunProgress& sofar)
-                         {
-                             py::gil_scoped_acquire acquired;
-                             signalled = PyErr_CheckSignals() != 0;
-                             return !signalled && report.Report(sofar, false) &&
-                                    !simulation.StopAsked;
-                         });
+        done =
+            core->Run(asked, engine,
+                      [&simulation, &signalled, &report](const TRunProgress& sofar)
+                      {
+                          py::gil_scoped_acquire acquired;
+                          signalled = PyErr_CheckSignals() != 0;
+                          return !signalled && report.Report(sofar, false) && !simulation.StopAsked;
+                      });
     }
     if (signalled)
         throw py::error_already_set();
@@ -649,8 +650,7 @@ PYBIND11_MODULE(_orlith, m)
             [](const TPythonSimulation& s) { return StateOf(s, "total_count").TotalCount; },
             "free_count + flux_count.")
         .def_property_readonly(
-            "diameter",
-            [](const TPythonSimulation& s) { return StateOf(s, "diameter").Diameter; },
+            "diameter", [](const TPythonSimulation& s) { return StateOf(s, "diameter").Diameter; },
             "Granule diameter used, in world units.")
         .def_property_readonly(
             "step", [](const TPythonSimulation& s) { return StateOf(s, "step").Step; },
