@@ -11,6 +11,7 @@ from __future__ import annotations
 import os
 from typing import Any, Callable
 
+import numpy as np
 from . import _orlith
 from ._orlith import CorrectionWarning, Pool, Simulation, __version__
 
@@ -25,6 +26,9 @@ _compiled_run = Simulation.run
 _compiled_save_state = Simulation.save_state
 _compiled_save_picture = Simulation.save_picture
 _compiled_load_state = Simulation.load_state
+_compiled_stop = Simulation.stop
+_compiled_close = Simulation.close
+_compiled_picture = Simulation.picture
 
 
 def __init__(
@@ -47,6 +51,18 @@ def run(
     progress: Callable[[int, int], Any] | None = None,
 ) -> int:
     return _compiled_run(self, cycles, threads, progress)
+
+
+def stop(self: Simulation) -> None:
+    _compiled_stop(self)
+
+
+def close(self: Simulation) -> None:
+    _compiled_close(self)
+
+
+def picture(self: Simulation) -> np.ndarray:
+    return _compiled_picture(self)
 
 
 def save_state(self: Simulation, path: str | bytes | os.PathLike) -> None:
@@ -72,16 +88,22 @@ def _put_in_place(function: Callable[..., Any], compiled: Any, owner: str = "Sim
 _put_in_place(__init__, _compiled_init)
 __init__.__doc__ = None  # the class's documentation says it all
 _put_in_place(run, _compiled_run)
+_put_in_place(stop, _compiled_stop)
+_put_in_place(close, _compiled_close)
+_put_in_place(picture, _compiled_picture)
 _put_in_place(save_state, _compiled_save_state)
 _put_in_place(save_picture, _compiled_save_picture)
 _put_in_place(load_state, _compiled_load_state)
 Simulation.__init__ = __init__
 Simulation.run = run
+Simulation.stop = stop
+Simulation.close = close
+Simulation.picture = picture
 Simulation.save_state = save_state
 Simulation.save_picture = save_picture
 Simulation.load_state = staticmethod(load_state)
 Simulation.__module__ = Pool.__module__ = __name__
-del __init__, run, save_state, save_picture, load_state
+del __init__, run, stop, close, picture, save_state, save_picture, load_state
 
 # Where HDF5 was found when the engine was built.
 if hasattr(_orlith, "read_trajectory"):

@@ -47,6 +47,9 @@ def test_the_package_says_it_has_types():
 @pytest.mark.parametrize("function,parameters", [
     (orlith.Simulation, ["particle", "free", "flux", "diameter", "step", "seed", "picture"]),
     (orlith.Simulation.run, ["self", "cycles", "threads", "progress"]),
+    (orlith.Simulation.stop, ["self"]),
+    (orlith.Simulation.close, ["self"]),
+    (orlith.Simulation.picture, ["self"]),
     (orlith.Simulation.save_state, ["self", "path"]),
     (orlith.Simulation.save_picture, ["self", "path"]),
     (orlith.Simulation.load_state, ["path"]),
@@ -56,6 +59,7 @@ def test_signatures_name_the_arguments(function, parameters):
     assert list(signature.parameters) == parameters
     assert all(p.annotation is not inspect.Parameter.empty for p in signature.parameters.values()
                if p.name != "self")
+    assert signature.return_annotation is not inspect.Signature.empty
     assert function.__doc__
 
 
@@ -82,9 +86,8 @@ def test_the_stubs_describe_each_class_as_it_is(stub, runtime):
             continue
         try:
             signature = inspect.signature(getattr(runtime, name))
-        except ValueError:  # compiled and taking nothing but self: no signature needed
-            assert parameters in (["self"], ["self", "state"], ["self", "exc_type", "exc_value",
-                                                                  "traceback"]), name
+        except ValueError:  # compiled special methods, which Python calls itself
+            assert name.startswith("_"), name
             continue
         assert list(signature.parameters) == parameters, name
 
