@@ -115,6 +115,14 @@ bool FlagArgument(const char* name, py::handle value)
     return value.ptr() == Py_True;
 }
 
+py::object CallbackArgument(const char* name, py::object value)
+{
+    if (!value.is_none() && !PyCallable_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be callable or None, not " +
+                             TypeName(value));
+    return value;
+}
+
 std::filesystem::path PathArgument(const char* name, py::handle value)
 {
     const py::module_ os = py::module_::import("os");

@@ -39,6 +39,9 @@ int ThreadsArgument(pybind11::handle value);
 // number) is not taken for one. `name` names the argument.
 bool FlagArgument(const char* name, pybind11::handle value);
 
+// A callback: a callable or None, given back as it is.
+pybind11::object CallbackArgument(const char* name, pybind11::object value);
+
 // A file path: a str, bytes or path-like object, as the file system names it.
 std::filesystem::path PathArgument(const char* name, pybind11::handle value);
 

@@ -163,12 +163,9 @@ class TProgressReport
   public:
     static constexpr std::chrono::milliseconds Interval{250};
 
-    explicit TProgressReport(py::object callback) : Callback(std::move(callback))
+    explicit TProgressReport(py::object callback)
+        : Callback(CallbackArgument("progress", std::move(callback)))
     {
-        if (!Callback.is_none() && !PyCallable_Check(Callback.ptr()))
-            throw py::type_error(
-                "progress must be callable or None, not " +
-                std::string(py::str(py::type::handle_of(Callback).attr("__name__"))));
     }
 
     // With the GIL held. False once the callback has asked to stop: it
@@ -182,9 +179,13 @@ class TProgressReport
             return true;
         LastCall = now;
         const py::object answer = Callback(progress.Cycles, progress.Collisions);
-        Stopped = !answer.is_none() && !PyObject_IsTrue(answer.ptr());
-        if (PyErr_Occurred())
-            throw py::error_already_set();
+        if (!answer.is_none())
+        {
+            const int truth = PyObject_IsTrue(answer.ptr());
+            if (truth < 0)
+                throw py::error_already_set();
+            Stopped = truth == 0;
+        }
         return !Stopped;
     }
     bool StoppedByCallback() const { return Stopped; }
