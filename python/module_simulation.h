@@ -83,6 +83,7 @@ class TModuleSimulation
     // Called by the engine every tenth cycle, between two cycles: publishes
     // the progress for the thread that waits for the run.
     void PublishProgress();
+
     THeadlessSimulation Simulation;
     THeadlessHost Host;
     // The cycle count when the run in progress began, and where it stands.
