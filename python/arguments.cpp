@@ -61,8 +61,10 @@ std::string ParameterText(const char* name, py::handle value)
 {
     if (py::isinstance<py::str>(value))
         return value.cast<std::string>();
-    if ((py::isinstance<py::int_>(value) && !PyBool_Check(value.ptr())) ||
-        py::isinstance<py::float_>(value))
+    // A NumPy integer is written as the int it holds.
+    if (IsWholeNumber(value))
+        return py::str(IntOf(value));
+    if (py::isinstance<py::float_>(value))
         return py::str(value);
     throw py::type_error(std::string(name) + " must be a str, an int or a float, not " +
                          TypeName(value));
@@ -111,6 +113,14 @@ bool FlagArgument(const char* name, py::handle value)
     if (!PyBool_Check(value.ptr()))
         throw py::type_error(std::string(name) + " must be True or False, not " + TypeName(value));
     return value.ptr() == Py_True;
+}
+
+py::object CallbackArgument(const char* name, py::object value)
+{
+    if (!value.is_none() && !PyCallable_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be callable or None, not " +
+                             TypeName(value));
+    return value;
 }
 
 std::filesystem::path PathArgument(const char* name, py::handle value)

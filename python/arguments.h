@@ -17,8 +17,8 @@ namespace orlith::python
 {
 
 // A parameter text: a str as it is, an int or a float as Python writes it
-// (str(), so 0.01 is "0.01"). The scene setup then reads and normalises it as
-// the window reads its fields.
+// (str(), so 0.01 is "0.01"); a NumPy integer as the int it holds. The scene setup then reads and
+// normalises it as the window reads its fields.
 std::string ParameterText(const char* name, pybind11::handle value);
 
 // The particle: "positron", "electron", "meson" or "proton", or its number
@@ -38,6 +38,9 @@ int ThreadsArgument(pybind11::handle value);
 // A yes or no: True or False only, so that a mistyped value (a str, a
 // number) is not taken for one. `name` names the argument.
 bool FlagArgument(const char* name, pybind11::handle value);
+
+// A callback: a callable or None, given back as it is.
+pybind11::object CallbackArgument(const char* name, pybind11::object value);
 
 // A file path: a str, bytes or path-like object, as the file system names it.
 std::filesystem::path PathArgument(const char* name, pybind11::handle value);

@@ -3,6 +3,8 @@
 
 #include "python/module_simulation.h"
 
+#include "store/state_file.h"
+
 #include <atomic>
 #include <future>
 #include <utility>
@@ -12,12 +14,12 @@ namespace orlith
 
 TModuleSimulation::TModuleSimulation(const TRunParameters& parameters, uint64_t seed,
                                      TFieldDrawing drawing)
-    : Simulation(parameters, seed, drawing), Host(Simulation, nullptr)
+    : Simulation(parameters, seed, drawing), Host(Simulation, [this] { PublishProgress(); })
 {
 }
 
-TModuleSimulation::TModuleSimulation(TSavedRun&& saved)
-    : Simulation(std::move(saved)), Host(Simulation, nullptr)
+TModuleSimulation::TModuleSimulation(TSavedRun&& saved, TFieldDrawing drawing)
+    : Simulation(std::move(saved), drawing), Host(Simulation, [this] { PublishProgress(); })
 {
 }
 
@@ -27,9 +29,23 @@ bool TModuleSimulation::SaveState(const std::filesystem::path& path, std::string
                              error);
 }
 
-int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
-                               const std::function<bool()>& keepGoing)
+std::string TModuleSimulation::EncodeState() const
 {
+    return EncodeRunState(State(), Field(), Simulation.SceneTexts(), Seed(), Cycles());
+}
+
+void TModuleSimulation::PublishProgress()
+{
+    RunCyclesSoFar.store(Simulation.Cycles() - CyclesBeforeRun);
+    CollisionsSoFar.store(State().CollisionCount);
+}
+
+int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
+                               const std::function<bool(const TRunProgress&)>& keepGoing)
+{
+    CyclesBeforeRun = Cycles();
+    RunCyclesSoFar.store(0);
+    CollisionsSoFar.store(State().CollisionCount);
     // The engine tests the flag only before a cycle, so a stop never leaves a
     // cycle half done. The caller's thread stays free to look for Ctrl-C,
     // which Python delivers only on its main thread.
@@ -45,7 +61,7 @@ int64_t TModuleSimulation::Run(int64_t cycles, const TEngineOptions& options,
     try
     {
         while (run.wait_for(PollInterval) != std::future_status::ready)
-            if (!stop.load() && !keepGoing())
+            if (!stop.load() && !keepGoing({RunCyclesSoFar.load(), CollisionsSoFar.load()}))
                 stop.store(true);
     }
     catch (...)

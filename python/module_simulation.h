@@ -13,6 +13,7 @@
 #include "cli/run_parameters.h"
 #include "sim/engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,14 @@
 
 namespace orlith
 {
+
+// Where a run stands: its cycles so far and the collisions counted since the
+// scene was built.
+struct TRunProgress
+{
+    int64_t Cycles = 0;
+    int64_t Collisions = 0;
+};
 
 class TModuleSimulation
 {
@@ -33,19 +42,21 @@ class TModuleSimulation
     // the same, but there is then no picture to give and no state to save.
     TModuleSimulation(const TRunParameters& parameters, uint64_t seed, TFieldDrawing drawing);
     // Continues a saved run exactly as orlith-sim --load-state does, with
-    // its field picture.
-    explicit TModuleSimulation(TSavedRun&& saved);
+    // its field picture (Drawn) or without (Skipped: the points and counts
+    // go on as they would with it).
+    explicit TModuleSimulation(TSavedRun&& saved, TFieldDrawing drawing = TFieldDrawing::Drawn);
 
     TModuleSimulation(const TModuleSimulation&) = delete;
     TModuleSimulation& operator=(const TModuleSimulation&) = delete;
 
     // Runs up to `cycles` cycles as one run of the engine, exactly as
     // orlith-sim runs them, driven from a thread of its own. Meanwhile the calling
-    // thread calls `keepGoing` every PollInterval; once it returns false the
-    // run stops before its next cycle. Returns the cycles done. Rethrows what
-    // the run threw.
+    // thread calls `keepGoing` every PollInterval with the progress as of the
+    // last tenth cycle; once it returns false the run stops before its next
+    // cycle. Returns the cycles done. Rethrows what the run or `keepGoing`
+    // threw, once the run has stopped.
     int64_t Run(int64_t cycles, const TEngineOptions& options,
-                const std::function<bool()>& keepGoing);
+                const std::function<bool(const TRunProgress&)>& keepGoing);
 
     // Brings the field picture up to date with the pools, as orlith-sim does
     // before it writes its picture. A redraw with nothing moved changes nothing.
@@ -65,10 +76,20 @@ class TModuleSimulation
     // file format of orlith-sim --save-state. On failure `error` says why and
     // the file at `path` is as it was.
     bool SaveState(const std::filesystem::path& path, std::string& error) const;
+    // The bytes SaveState writes.
+    std::string EncodeState() const;
 
   private:
+    // Called by the engine every tenth cycle, between two cycles: publishes
+    // the progress for the thread that waits for the run.
+    void PublishProgress();
+
     THeadlessSimulation Simulation;
     THeadlessHost Host;
+    // The cycle count when the run in progress began, and where it stands.
+    int64_t CyclesBeforeRun = 0;
+    std::atomic<int64_t> RunCyclesSoFar{0};
+    std::atomic<int64_t> CollisionsSoFar{0};
 };
 
 } // namespace orlith

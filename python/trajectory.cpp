@@ -18,9 +18,7 @@ namespace
 {
 
 constexpr const char* ReadTrajectoryDoc =
-    R"(read_trajectory(path) -> dict
-
-Reads a trajectory that orlith-sim --trajectory wrote (HDF5, laid out as
+    R"(Reads a trajectory that orlith-sim --trajectory wrote (HDF5, laid out as
 H5MD). Returns a dict with "parameters" (particle, free, flux, diameter,
 step, diameter_text, step_text, seed, every, arithmetic) and, for each pool
 that has points, "free" and "flux": dicts of NumPy arrays "step" (int64, the

@@ -13,6 +13,10 @@ ORLITH_PACKAGES=(
   fonts-crosextra-carlito fonts-dejavu-core
   help2man man-db bash-completion appstream desktop-file-utils
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  # pip install . (offline, no build isolation) and its test in a virtual
+  # environment; the example notebook run by nbconvert.
+  python3-pip python3-setuptools python3-wheel python3-venv
+  jupyter-nbconvert python3-ipykernel
   libhdf5-dev python3-h5py
   # For the tests only: MPFR, the reference of the correctly rounded functions.
   libmpfr-dev

@@ -115,3 +115,16 @@ def scene_arguments(particle, seed, **texts):
         text = str(value)
         arguments += [f"--{name}", ""] if text == "" else [f"--{name}={text}"]
     return arguments
+
+
+def assert_same_simulation(simulation, expected, picture=True):
+    """The same points and counts and, with `picture`, the same field picture."""
+    for name in ("free", "flux"):
+        ours, theirs = pool_arrays(getattr(simulation, name)), pool_arrays(getattr(expected, name))
+        for field in ours:
+            assert np.array_equal(ours[field], theirs[field]), f"{name}.{field} differs"
+    for count in ("cycle_count", "collisions", "seed", "particle", "free_count", "flux_count",
+                  "diameter_text", "step_text"):
+        assert getattr(simulation, count) == getattr(expected, count), count
+    if picture:
+        assert np.array_equal(simulation.picture(), expected.picture()), "picture differs"

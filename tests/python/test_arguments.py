@@ -53,6 +53,7 @@ RUN = [
     ({"cycles": 10, "threads": 0}, ValueError, "threads: 0 is not a whole number from 1 to 64"),
     ({"cycles": 10, "threads": 65}, ValueError, "threads: 65 is not a whole number from 1 to 64"),
     ({"cycles": 10, "threads": "1"}, TypeError, "threads must be an int, not str"),
+    ({"cycles": 10, "progress": 5}, TypeError, "progress must be callable or None, not int"),
 ]
 
 
@@ -78,8 +79,10 @@ def test_bad_picture_paths_are_refused(tmp_path, monkeypatch, path, error, messa
 
 
 def test_numpy_integers_and_particle_numbers_are_accepted():
-    simulation = orlith.Simulation(particle=np.int8(2), seed=np.uint64(2**64 - 1), free="1000")
+    simulation = orlith.Simulation(particle=np.int8(2), seed=np.uint64(2**64 - 1),
+                                   free=np.int64(1000), flux=np.uint16(300))
     assert (simulation.particle, simulation.seed) == ("electron", 2**64 - 1)
+    assert (simulation.free_count, simulation.flux_count) == (1000, 300)
     assert simulation.run(np.int64(3), threads=np.int32(1)) == 3
     assert simulation.run(cycles=0) == 0
 

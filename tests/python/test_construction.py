@@ -75,11 +75,14 @@ def test_scene_is_normalised_as_the_tool_normalises_it(tool, particle, texts):
     assert simulation.collisions == 0
 
 
-def test_defaults_are_the_windows_defaults_with_the_proton():
+def test_defaults_are_those_of_the_tool(tool):
     simulation = orlith.Simulation(seed=1)
+    report = tool.json(["--seed=1"], 0)
     assert (simulation.particle, simulation.free_count, simulation.flux_count,
-            simulation.diameter_text, simulation.step_text) == ("proton", 20000, 500, "0.01",
-                                                                "0.002")
+            simulation.diameter_text, simulation.step_text) == (
+                PARTICLES[report["particle"] - 1], report["free"], report["flux"],
+                report["diameter_text"],
+                report["step_text"]) == ("positron", 20000, 500, "0.01", "0.002")
 
 
 def test_seed_from_the_clock_is_reported_and_reproduces_the_scene():

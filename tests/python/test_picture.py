@@ -122,3 +122,15 @@ def test_without_a_picture_the_methods_that_give_or_keep_it_refuse(tmp_path, met
         call(simulation, tmp_path)
     assert list(tmp_path.iterdir()) == []
     assert simulation.run(10) == 10
+
+
+@pytest.mark.parametrize("particle", ["positron", "meson"])
+def test_a_notebook_shows_the_png_the_tool_writes(tool, particle):
+    simulation = orlith.Simulation(particle=particle, seed=13, free="2000")
+    simulation.run(61)
+    shot = tool.shot(scene_arguments(particle, 13, free="2000"), 61, "field.png")
+    assert simulation._repr_png_() == shot.read_bytes()
+
+
+def test_a_simulation_without_picture_shows_none_in_a_notebook():
+    assert orlith.Simulation(free="1000", seed=1, picture=False)._repr_png_() is None
