@@ -26,6 +26,11 @@ class TOutputFileSink final : public TByteSink
     }
     bool SeekTo(int64_t position) override { return File.SeekTo(position); }
     bool Seekable() const override { return File.Seekable(); }
+    std::optional<std::filesystem::path> ReadableFile() override
+    {
+        File.Flush();
+        return File.Failed() ? std::nullopt : File.FileWrittenByName();
+    }
 
   private:
     TOutputFile& File;

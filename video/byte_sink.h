@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace orlith
 {
@@ -25,6 +27,11 @@ class TByteSink
     virtual bool SeekTo(int64_t position) = 0;
     // True when SeekTo can work.
     virtual bool Seekable() const = 0;
+    // The file the sink writes, where what was written so far can be read
+    // back by name: MP4 moves its index to the front at the end by reading
+    // the file again. Hands everything written so far to the system first.
+    // Nothing for a pipe, a device or a sink that cannot be read back.
+    virtual std::optional<std::filesystem::path> ReadableFile() { return std::nullopt; }
 };
 
 } // namespace orlith

@@ -17,6 +17,8 @@ extern "C"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace orlith
@@ -46,6 +48,26 @@ int64_t Seek(void* opaque, int64_t offset, int whence)
     if ((whence & ~AVSEEK_FORCE) != SEEK_SET)
         return AVERROR(ENOSYS);
     return sink->SeekTo(offset) ? offset : AVERROR(EIO);
+}
+
+// Opens the file of the sink (AVFormatContext::opaque) for reading, by name:
+// the MP4 writer reads back what it wrote when it moves the index to the
+// front. It opens nothing else.
+int OpenForReadingBack(AVFormatContext* format, AVIOContext** io, const char* /*url*/, int flags,
+                       AVDictionary** options)
+{
+    auto* sink = static_cast<TByteSink*>(format->opaque);
+    if ((flags & AVIO_FLAG_WRITE) != 0)
+        return AVERROR(ENOSYS);
+    const std::optional<std::filesystem::path> file = sink->ReadableFile();
+    if (!file)
+        return AVERROR(EIO);
+    return avio_open2(io, file->c_str(), AVIO_FLAG_READ, &format->interrupt_callback, options);
+}
+
+int CloseReadBack(AVFormatContext* /*format*/, AVIOContext* io)
+{
+    return avio_close(io);
 }
 
 struct TCodecChoice
@@ -185,10 +207,19 @@ std::unique_ptr<TVideoEncoder> TVideoEncoder::Open(TByteSink& sink, TVideoFormat
     context->Format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     AVDictionary* muxerOptions = nullptr;
-    // MP4 keeps its index at the end and goes back to fill in sizes; a pipe
-    // gets fragments that need neither.
+    // MP4 writes its index at the end and goes back to fill in sizes; a pipe
+    // gets fragments that need neither. A file that can be read back gets its
+    // index moved to the front once it is complete, so that a browser plays
+    // it while it loads.
     if (format == TVideoFormat::Mp4H264 && !sink.Seekable())
         av_dict_set(&muxerOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    else if (format == TVideoFormat::Mp4H264 && sink.ReadableFile())
+    {
+        av_dict_set(&muxerOptions, "movflags", "faststart", 0);
+        context->Format->opaque = &sink;
+        context->Format->io_open = OpenForReadingBack;
+        context->Format->io_close2 = CloseReadBack;
+    }
     status = avformat_write_header(context->Format, &muxerOptions);
     av_dict_free(&muxerOptions);
     if (status < 0)
