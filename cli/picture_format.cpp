@@ -3,18 +3,14 @@
 
 #include "cli/picture_format.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "store/file_extension.h"
 
 namespace orlith
 {
 
 std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerCaseExtension(file);
     if (extension == ".bmp")
         return TPictureFormat::Bmp;
     if (extension == ".png")

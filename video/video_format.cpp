@@ -3,18 +3,14 @@
 
 #include "video/video_format.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "store/file_extension.h"
 
 namespace orlith
 {
 
 std::optional<TVideoFormat> VideoFormatOf(const std::filesystem::path& file)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerCaseExtension(file);
     if (extension == ".mp4")
         return TVideoFormat::Mp4H264;
     if (extension == ".webm")

@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 #include <ostream>
-#include <sstream>
 
 namespace orlith::test
 {
@@ -206,18 +205,12 @@ class CliParsedOptions : public ::testing::TestWithParam<TParsedCase>
 
 TEST_P(CliParsedOptions, HoldTheValuesGiven)
 {
-    std::vector<const char*> argv{"orlith-sim"};
-    for (const std::string& argument : GetParam().Arguments)
-        argv.push_back(argument.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCommandLine commandLine =
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    const TParsedLine parsed = ParseArguments(GetParam().Arguments);
 
-    ASSERT_TRUE(commandLine.Run.has_value()) << err.str();
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "");
-    EXPECT_TRUE(GetParam().Holds(*commandLine.Run));
+    ASSERT_TRUE(parsed.Line.Run.has_value()) << parsed.Err;
+    EXPECT_EQ(parsed.Out, "");
+    EXPECT_EQ(parsed.Err, "");
+    EXPECT_TRUE(GetParam().Holds(*parsed.Line.Run));
 }
 
 INSTANTIATE_TEST_SUITE_P(

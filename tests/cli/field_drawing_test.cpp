@@ -10,7 +10,6 @@
 #include "tool_test.h"
 
 #include <atomic>
-#include <sstream>
 
 namespace orlith::test
 {
@@ -30,15 +29,9 @@ class NeedsFieldTest : public ::testing::TestWithParam<TNeedsFieldCase>
 
 TEST_P(NeedsFieldTest, OnlyForAPictureAVideoOrASavedState)
 {
-    std::vector<const char*> argv{"orlith-sim"};
-    for (const std::string& argument : GetParam().Arguments)
-        argv.push_back(argument.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const TCommandLine line =
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    ASSERT_TRUE(line.Run.has_value()) << err.str();
-    EXPECT_EQ(NeedsField(*line.Run), GetParam().Needed);
+    const TParsedLine parsed = ParseArguments(GetParam().Arguments);
+    ASSERT_TRUE(parsed.Line.Run.has_value()) << parsed.Err;
+    EXPECT_EQ(NeedsField(*parsed.Line.Run), GetParam().Needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -106,6 +106,20 @@ TToolResult RunInProcess(const std::vector<std::string>& arguments,
     return result;
 }
 
+TParsedLine ParseArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<const char*> argv{"orlith-sim"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    TParsedLine parsed;
+    parsed.Line = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    parsed.Out = out.str();
+    parsed.Err = err.str();
+    return parsed;
+}
+
 void SetSavedCycles(const std::filesystem::path& path, int64_t cycles)
 {
     std::string error;

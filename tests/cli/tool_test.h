@@ -10,6 +10,7 @@
 // statuses) start the real binary with TToolProcess.
 
 #include "cli/json_object.h"
+#include "cli/options.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"
 
@@ -28,6 +29,16 @@ namespace orlith::test
 TToolResult RunInProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const TEnvironment& environment = {},
                          std::FILE* out = nullptr);
+
+// The command line `arguments` (after the program's name) as ParseCommandLine
+// reads it, with what it printed.
+struct TParsedLine
+{
+    TCommandLine Line;
+    std::string Out;
+    std::string Err;
+};
+TParsedLine ParseArguments(const std::vector<std::string>& arguments);
 
 class ToolTest : public ::testing::Test
 {
