@@ -5,12 +5,15 @@
 // the C library's, on the arguments the engine passes: headings uniform in
 // [0, 2pi) and ratios dx/dy of coordinate differences in the 10 x 10 world.
 // Each iteration is one call; the arguments cycle through a fixed set.
+// BM_VelocitiesFromHeadings gives the time per heading of the engine's
+// vector refresh of many velocities at once.
 //
 // BM_SlowPathRate counts the arguments of 10^7 engine calls for which the fast
 // path cannot decide the rounding and the 320-bit slow path runs.
 
 #include "sim/cr_math.h"
 #include "sim/cr_math_fast.h"
+#include "sim/velocity_kernel.h"
 #include "tests/support/math_arguments.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +88,22 @@ void BM_StdSinAndCos(benchmark::State& bench)
 {
     RunCalls(bench, Headings(), [](double x) { return TSinCos{std::sin(x), std::cos(x)}; });
 }
+// The engine's refresh of many velocities at once (sim/velocity_kernel.h),
+// per heading: the whole set of arguments in one call.
+void BM_VelocitiesFromHeadings(benchmark::State& bench)
+{
+    const std::vector<double>& headings = Headings();
+    std::vector<double> vx(headings.size());
+    std::vector<double> vy(headings.size());
+    for (auto _ : bench)
+    {
+        VelocitiesFromHeadings(headings.data(), nullptr, static_cast<int32_t>(headings.size()),
+                               0.002, vx.data(), vy.data());
+        benchmark::DoNotOptimize(vx.data());
+        benchmark::DoNotOptimize(vy.data());
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<int64_t>(headings.size()));
+}
 void BM_CrAtan(benchmark::State& bench)
 {
     RunCalls(bench, Ratios(), [](double x) { return CrAtan(x); });
@@ -125,6 +144,7 @@ BENCHMARK(BM_CrCos);
 BENCHMARK(BM_StdCos);
 BENCHMARK(BM_CrSinCos);
 BENCHMARK(BM_StdSinAndCos);
+BENCHMARK(BM_VelocitiesFromHeadings);
 BENCHMARK(BM_CrAtan);
 BENCHMARK(BM_StdAtan);
 BENCHMARK(BM_SlowPathRate)->Iterations(1)->Unit(benchmark::kSecond);

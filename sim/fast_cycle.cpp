@@ -6,6 +6,7 @@
 #include "sim/move_kernel.h"
 #include "sim/particles.h"
 #include "sim/point_rules.h"
+#include "sim/velocity_kernel.h"
 
 #include <algorithm>
 #include <bit>
@@ -88,14 +89,6 @@ bool SameBits(double a, double b)
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-void RefreshVelocity(TGranulePool& pool, int32_t i, double step)
-{
-    const auto index = static_cast<std::size_t>(i);
-    const TVelocity velocity = VelocityFromHeading(pool.Heading[index], step);
-    pool.VX[index] = velocity.VX;
-    pool.VY[index] = velocity.VY;
-}
-
 void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
                       int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
                       int32_t& turnedCount, const TFastCycleWork& work);
@@ -108,15 +101,11 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
 {
     const double step = state.Step;
     if (allStale)
-    {
-        for (int32_t i = 0; i < count; ++i)
-            RefreshVelocity(pool, i, step);
-    }
+        VelocitiesFromHeadings(pool.Heading.data(), nullptr, count, step, pool.VX.data(),
+                               pool.VY.data());
     else
-    {
-        for (int32_t k = 0; k < turnedCount; ++k)
-            RefreshVelocity(pool, turned[static_cast<std::size_t>(k)], step);
-    }
+        VelocitiesFromHeadings(pool.Heading.data(), turned.data(), turnedCount, step,
+                               pool.VX.data(), pool.VY.data());
     turnedCount = 0;
 
     TMovePass whole{};
