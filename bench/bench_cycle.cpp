@@ -8,7 +8,9 @@
 // and contacts). Full pools: 49000 granules and 1000 flux points.
 //
 // Each iteration runs CyclesPerIteration cycles on from where the last one
-// stopped, so the figures are those of a run under way; "point-cycles/s"
+// stopped, as the next part of one TEngineRun, so the figures are those of a
+// run under way, as a long run or one cut into chunks for its time series
+// makes them; "point-cycles/s"
 // counts every point moved in every cycle, the redraws included.
 // BM_RunWithoutField makes the same runs without the redraws, as orlith-sim,
 // orlith-ensemble and the Python module run when nothing shows the picture.
@@ -45,8 +47,9 @@ void RunScene(benchmark::State& bench, bool drawField)
                 scene.Renderer.RedrawField();
         });
     const std::atomic<bool> noStop{false};
+    TEngineRun run(TEngineOptions{threads});
     for (auto _ : bench)
-        RunCycles(*scene.State, host, CyclesPerIteration, noStop, TEngineOptions{threads});
+        RunCycles(*scene.State, host, CyclesPerIteration, noStop, run);
 
     const double cycles = static_cast<double>(bench.iterations()) * CyclesPerIteration;
     bench.counters["cycles/s"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);

@@ -21,11 +21,12 @@ TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, 
     { return std::chrono::duration<double>(TClock::now() - started).count(); };
 
     TBatchResult result;
+    TEngineRun run(engine);
     while (result.CyclesDone < cycles && !stop.load())
     {
         const int64_t remaining = cycles - result.CyclesDone;
         const int64_t asked = chunk > 0 ? std::min(chunk, remaining) : remaining;
-        const int64_t done = RunCycles(state, host, asked, stop, engine);
+        const int64_t done = RunCycles(state, host, asked, stop, run);
         result.CyclesDone += done;
         if (done > 0 && afterChunk && !afterChunk(result.CyclesDone, secondsSinceStart()))
             break;

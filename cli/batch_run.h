@@ -28,7 +28,9 @@ struct TBatchResult
 // Runs `cycles` cycles, `chunk` at a time (all in one go when `chunk` is 0),
 // calling `afterChunk(cyclesDone, seconds)` after each chunk that ran at least
 // one cycle; the run stops there when it returns false. Stops at the next
-// cycle boundary once `stop` is set.
+// cycle boundary once `stop` is set. The chunks are one engine run
+// (TEngineRun): `afterChunk` may read the state but must not move, turn or
+// replace its points.
 TBatchResult RunBatch(SimulationState& state, EngineHost& host, int64_t cycles, int64_t chunk,
                       const std::atomic<bool>& stop, const TEngineOptions& engine,
                       const std::function<bool(int64_t cyclesDone, double seconds)>& afterChunk);

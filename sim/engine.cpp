@@ -78,13 +78,30 @@ void Start(SimulationState& state, EngineHost& host, const TEngineOptions& optio
 int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
                   const std::atomic<bool>& stopRequested, const TEngineOptions& options)
 {
+    TEngineRun run(options);
+    return RunCycles(state, host, cycles, stopRequested, run);
+}
+
+TEngineRun::TEngineRun(const TEngineOptions& options) : Work(NewRunWork(options)) {}
+
+TEngineRun::~TEngineRun() = default;
+
+int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
+                  const std::atomic<bool>& stopRequested, TEngineRun& run)
+{
     if (cycles <= 0 || !BeginRun(state, host))
         return 0;
-    const auto work = NewRunWork(options);
+    // The working data knows only the state it last ran; any other starts
+    // from its headings.
+    if (run.LastState != &state)
+    {
+        MarkVelocitiesStale(*run.Work);
+        run.LastState = &state;
+    }
     int64_t completed = 0;
     while (completed < cycles && state.Running && !stopRequested.load())
     {
-        RunFastCycle(state, host, *work);
+        RunFastCycle(state, host, *run.Work);
         ++completed;
     }
     state.Running = false;

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace orlith
 {
@@ -50,5 +51,35 @@ void Start(SimulationState& state, EngineHost& host, const TEngineOptions& optio
 // Returns the number of cycles completed, and leaves Running false.
 int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
                   const std::atomic<bool>& stopRequested, const TEngineOptions& options = {});
+
+struct TFastCycleWork;
+
+// One headless run made of several calls of RunCycles, with pauses between
+// them for outputs (rows of a time series, samples): the cycle's working data
+// and helper threads are made once, and the velocities are computed from the
+// headings at the first call only, as in one long call; a run in chunks of ten
+// cycles would otherwise spend a third of its time on them. Between the calls
+// nothing but RunCycles may change the points of the state (reading them is
+// fine); after anything else (a new scene, a loaded state) take a new
+// TEngineRun. Given another state than at its previous call, it starts afresh.
+class TEngineRun
+{
+  public:
+    explicit TEngineRun(const TEngineOptions& options = {});
+    ~TEngineRun();
+    TEngineRun(const TEngineRun&) = delete;
+    TEngineRun& operator=(const TEngineRun&) = delete;
+
+  private:
+    friend int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
+                             const std::atomic<bool>& stopRequested, TEngineRun& run);
+
+    std::unique_ptr<TFastCycleWork> Work;
+    const SimulationState* LastState = nullptr;
+};
+
+// RunCycles as above, as the next part of `run`.
+int64_t RunCycles(SimulationState& state, EngineHost& host, int64_t cycles,
+                  const std::atomic<bool>& stopRequested, TEngineRun& run);
 
 } // namespace orlith

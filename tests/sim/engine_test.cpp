@@ -523,6 +523,57 @@ TEST(RunCyclesTest, RefusedWhileRunning)
     EXPECT_TRUE(state->Running);
 }
 
+// A run in chunks of one TEngineRun goes on exactly as one call does: the
+// velocities of the points that the last cycle of a chunk turned are
+// refreshed at the next chunk, not lost.
+TEST(EngineRunTest, ChunksOfOneRunGiveWhatOneCallGives)
+{
+    NullEngineHost host;
+    const std::atomic<bool> noStop{false};
+    for (uint8_t kind : {KindPositron, KindProton})
+        for (int threads : {1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << int{kind} << ", threads " << threads);
+            auto whole = ProgramScene(kind, 31, 20000, 500);
+            ASSERT_EQ(RunCycles(*whole, host, 300, noStop, TEngineOptions{threads}), 300);
+
+            auto chunked = ProgramScene(kind, 31, 20000, 500);
+            TEngineRun run(TEngineOptions{threads});
+            int64_t done = 0;
+            for (int64_t chunk : {1, 7, 10, 2, 80, 200})
+                done += RunCycles(*chunked, host, chunk, noStop, run);
+            ASSERT_EQ(done, 300);
+            EXPECT_EQ(RunHash(*chunked), RunHash(*whole));
+        }
+}
+
+// Given another state, a TEngineRun computes that state's velocities afresh
+// from its headings, as a new run would, instead of trusting what it knew of
+// the first state.
+TEST(EngineRunTest, AnotherStateStartsAfresh)
+{
+    NullEngineHost host;
+    const std::atomic<bool> noStop{false};
+    auto first = ProgramScene(KindPositron, 32, 5000, 500);
+    TEngineRun run;
+    ASSERT_EQ(RunCycles(*first, host, 20, noStop, run), 20);
+
+    // Stored velocities that do not match the headings show whether they are
+    // recomputed.
+    const auto withStaleVelocities = []
+    {
+        auto state = ProgramScene(KindPositron, 33, 5000, 500);
+        state->GranulePool.VX.fill(0);
+        state->GranulePool.VY.fill(0);
+        return state;
+    };
+    auto second = withStaleVelocities();
+    ASSERT_EQ(RunCycles(*second, host, 20, noStop, run), 20);
+    auto fresh = withStaleVelocities();
+    ASSERT_EQ(RunCycles(*fresh, host, 20, noStop), 20);
+    EXPECT_EQ(RunHash(*second), RunHash(*fresh));
+}
+
 TEST(ReproducibilityTest, SameSeedAndParametersGiveTheSameStateAfter500Cycles)
 {
     for (uint8_t kind = KindPositron; kind <= KindProton; ++kind)
