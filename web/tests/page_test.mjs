@@ -366,7 +366,9 @@ describe('the page', () => {
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth
         - document.documentElement.clientWidth);
       assert.equal(overflow, 0, `${width} x ${height}: the page is wider than the screen`);
+      // (The file input is hidden, and the density map's dialog closed.)
       const outside = await page.evaluate(() => [...document.querySelectorAll('button, input, output, canvas')]
+        .filter((element) => !element.hidden && element.closest('dialog:not([open])') === null)
         .filter((element) => {
           const box = element.getBoundingClientRect();
           return box.width === 0 || box.left < 0 || box.right > window.innerWidth + 0.5;
