@@ -14,6 +14,7 @@
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -101,10 +102,12 @@ async function assertShows(page, report, dump, shot) {
   assert.equal(await output(page, 'cycles'), String(report.cycles));
   assert.equal(await output(page, 'collisions'), String(report.collisions));
   assert.equal(await page.evaluate(() => window.orlithPage.dump()), readFileSync(dump, 'utf8'));
-  const pixels = await page.evaluate(() => window.orlithPage.pixels());
-  const expected = readBitmap(readFileSync(shot)).rgba;
-  const differing = pixels.findIndex((value, i) => value !== expected[i]);
-  assert.equal(differing, -1, `the picture differs from byte ${differing} on`);
+  // The picture's SHA-256, taken in the page: 4 MB of pixels would take
+  // seconds to come over as numbers.
+  const digest = await page.evaluate(async () => [...new Uint8Array(await crypto.subtle.digest(
+    'SHA-256', new Uint8Array(window.orlithPage.pixels())))]);
+  const expected = createHash('sha256').update(readBitmap(readFileSync(shot)).rgba).digest();
+  assert.ok(Buffer.from(digest).equals(expected), 'the picture differs');
 }
 
 before(async () => {
@@ -201,23 +204,14 @@ describe('the page', () => {
         step: '0.002', seed: '42', cycles: '600' };
       const shot = path.join(folder, 'shot.bmp');
       const dump = path.join(folder, 'dump.csv');
-      const reference = spawnSync(orlithSim, [
+      const report = runOrlithSim(
         ...Object.entries(options).flatMap(([key, value]) => [`--${key}`, value]),
-        '--threads', '1', '--json', '--quiet', '--shot', shot, '--dump', dump,
-      ], { encoding: 'utf8' });
-      assert.equal(reference.status, 0, reference.stderr);
-      const report = JSON.parse(reference.stdout);
+        '--shot', shot, '--dump', dump);
 
       const page = await openPage(`?${new URLSearchParams(options)}`);
       await stateIs(page, 'finished');
-      assert.equal(await output(page, 'cycles'), String(report.cycles));
-      assert.equal(await output(page, 'collisions'), String(report.collisions));
       assert.equal(await output(page, 'total'), String(report.total));
-      assert.equal(await page.evaluate(() => window.orlithPage.dump()), readFileSync(dump, 'utf8'));
-      const pixels = await page.evaluate(() => window.orlithPage.pixels());
-      const expected = readBitmap(readFileSync(shot)).rgba;
-      const differing = pixels.findIndex((value, i) => value !== expected[i]);
-      assert.equal(differing, -1, `the picture differs from byte ${differing} on`);
+      await assertShows(page, report, dump, shot);
 
       // Copy link gives the same run back.
       await page.click('#copy-link');
