@@ -254,7 +254,7 @@ describe('the page', () => {
     }
   });
 
-  it('continues a state of orlith-sim as orlith-sim does, with its density map (Ctrl+D)', async () => {
+  it('continues a state of orlith-sim as orlith-sim does, with its density map (Ctrl+D); refuses a file that is no state', async () => {
     const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
     try {
       const saved = path.join(folder, 'desktop.state');
@@ -298,29 +298,19 @@ describe('the page', () => {
         await page.screenshot({ path: path.join(screenshots, 'density-1366x768.png') });
       }
       await page.click('#density-close');
-      assert.deepEqual(page.problems, []);
-      await page.browserContext().close();
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
-  });
 
-  it('refuses a file that is no state and changes nothing', async () => {
-    const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
-    try {
-      const page = await openPage('?particle=electron&free=2000&seed=3&cycles=50');
-      await stateIs(page, 'finished');
-      const dump = await page.evaluate(() => window.orlithPage.dump());
+      // A file that is no state is named with the reason, and changes nothing.
+      const dumpBefore = await page.evaluate(() => window.orlithPage.dump());
       const notState = path.join(folder, 'notes.state');
       writeFileSync(notState, 'pool,index,x,y,heading,contact\n');
-      const input = await page.$('#state-file');
-      await input.uploadFile(notState);
-      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      await (await page.$('#state-file')).uploadFile(notState);
+      await page.waitForFunction(() => document.getElementById('status').textContent
+        .startsWith('The state could not'));
       assert.equal(await page.$eval('#status', (status) => status.textContent),
         'The state could not be loaded: notes.state: not an Orlith state file.');
-      assert.equal(await output(page, 'cycles'), '50');
-      assert.equal(await page.$eval('#free', (input) => input.value), '2000');
-      assert.equal(await page.evaluate(() => window.orlithPage.dump()), dump);
+      assert.equal(await output(page, 'cycles'), '500');
+      assert.equal(await page.$eval('#free', (input) => input.value), '4000');
+      assert.equal(await page.evaluate(() => window.orlithPage.dump()), dumpBefore);
       assert.deepEqual(page.problems, []);
       await page.browserContext().close();
     } finally {
