@@ -23,6 +23,7 @@
 #include "render/density_picture.h"
 #include "render/picture_files.h"
 #include "sim/clock.h"
+#include "store/state_file.h"
 #include "video/field_recording.h"
 #ifdef ORLITH_VIDEO_ENCODER
 #include "video/video_encoder.h"

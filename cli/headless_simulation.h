@@ -19,7 +19,7 @@
 #include "sim/cycle_count.h"
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "store/state_file.h"
+#include "store/state_layout.h"
 
 #include <cstdint>
 #include <memory>

@@ -177,6 +177,77 @@ TEST(StateFile, ReadsFilesOfFormatVersion1)
                   ", so from here on its results differ from those of the program that saved it");
 }
 
+// The field picture packed with zlib's format at `level`.
+std::string Deflated(const TRaster& field, int level)
+{
+    const std::size_t size = static_cast<std::size_t>(field.Width()) *
+                             static_cast<std::size_t>(field.Height()) * TRaster::BytesPerPixel;
+    std::string packed(compressBound(static_cast<uLong>(size)), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, field.Data(),
+                        static_cast<uLong>(size), level),
+              Z_OK);
+    packed.resize(packedSize);
+    return packed;
+}
+
+// The web page packs the picture with the browser's deflate, whose bytes
+// need not be zlib's: any packing in zlib's format gives a file that loads
+// here, with the same state and picture.
+TEST(StateLayout, AFileWhosePictureAnotherDeflatePackedLoads)
+{
+    const TRunScene run(KindMeson, 64);
+    const SimulationState& saved = *run.Scene.State;
+    const std::string content = EncodeStateContent(saved, ParameterTextsOf(saved), 31, 64);
+    const std::string fast = EncodeStateFile(content, Deflated(run.Scene.Field, Z_BEST_SPEED));
+    ASSERT_NE(fast, run.Bytes());
+    // With zlib's own packing, it is the desktop's file byte for byte.
+    EXPECT_EQ(EncodeStateFile(content, Deflated(run.Scene.Field, Z_DEFAULT_COMPRESSION)),
+              run.Bytes());
+
+    std::string error;
+    const std::optional<TSavedRun> loaded = DecodeRunState(fast, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Cycles, 64);
+    EXPECT_EQ(loaded->State->CollisionCount, saved.CollisionCount);
+    EXPECT_EQ(loaded->State->Random.State, saved.Random.State);
+    ExpectSamePool(saved.GranulePool, loaded->State->GranulePool, saved.FreeCount);
+    EXPECT_EQ(std::memcmp(loaded->Field.Data(), run.Scene.Field.Data(), 3'000'000), 0);
+    EXPECT_EQ(
+        EncodeRunState(*loaded->State, loaded->Field, loaded->Texts, loaded->Seed, loaded->Cycles),
+        run.Bytes());
+}
+
+// The page reads a file in two steps around its own unpacking of the picture:
+// the packed bytes it is handed are the file's, and a picture that did not
+// unpack, or not to the field's size, is refused as the desktop refuses it.
+TEST(StateLayout, ReadsInTwoStepsAroundTheUnpacking)
+{
+    const TRunScene run(KindPositron, 25);
+    const std::string bytes = run.Bytes();
+    const std::string packedField = Deflated(run.Scene.Field, Z_DEFAULT_COMPRESSION);
+    const std::string unpackError =
+        "inconsistent content: the field picture does not unpack to 1000 x 1000 pixels";
+    for (const std::optional<TRaster>& field :
+         {std::optional<TRaster>(), std::optional<TRaster>(TRaster(1000, 999))})
+    {
+        std::string error;
+        std::optional<TPackedRun> packed = ReadPackedRun(bytes, error);
+        ASSERT_TRUE(packed) << error;
+        EXPECT_EQ(packed->PackedField, packedField);
+        EXPECT_FALSE(UnpackedRun(std::move(*packed), field, error));
+        EXPECT_EQ(error, unpackError);
+    }
+    std::string error;
+    std::optional<TPackedRun> packed = ReadPackedRun(bytes, error);
+    ASSERT_TRUE(packed) << error;
+    const std::optional<TSavedRun> loaded = UnpackedRun(std::move(*packed), run.Scene.Field, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(
+        EncodeRunState(*loaded->State, loaded->Field, loaded->Texts, loaded->Seed, loaded->Cycles),
+        bytes);
+}
+
 TEST(StateFile, PacksTheMostlyBlackField)
 {
     const TRunScene run(KindPositron, 20);

@@ -4,23 +4,31 @@
 // The engine of the web page: one scene built exactly as orlith-sim builds it
 // (the same start-up, scene setup, sprites, cycles and redraws), driven
 // through plain C functions that the page's worker calls. The page passes
-// texts in and reads numbers, texts and the field's pixels out; nothing here
-// touches a file.
+// texts and bytes in and reads numbers, texts, the field's pixels and the
+// bytes of files out; nothing here touches a file. The state file's field
+// picture is packed and unpacked by the page (the browser's deflate), so the
+// saving and loading of a state take two calls each, with the packing between
+// them.
 
 #include "cli/dump.h"
 #include "cli/headless_host.h"
 #include "cli/headless_simulation.h"
 #include "render/correction_notes.h"
+#include "render/density_map.h"
+#include "render/density_picture.h"
 #include "render/elapsed_time.h"
+#include "render/picture_files.h"
 #include "sim/engine.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
+#include "store/state_layout.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <emscripten/emscripten.h>
 #include <memory>
 #include <optional>
@@ -41,25 +49,45 @@ constexpr double MaxCyclesPerCall = 9007199254740992.0;
 constexpr std::array<TParameterField, 4> PageFields{
     TParameterField::Free, TParameterField::Flux, TParameterField::Diameter, TParameterField::Step};
 
+// A scene and its density map, which counts the free granules at every redraw
+// of the cycles since the scene was built or loaded, as the window's does.
 struct TWebRun
 {
     TWebRun(const TRunParameters& parameters, uint64_t seed)
-        : Simulation(parameters, seed), Host(Simulation, {})
+        : Simulation(parameters, seed), Host(Simulation, {}, [this] { SampleDensity(); })
     {
     }
+    explicit TWebRun(TSavedRun&& saved)
+        : Simulation(std::move(saved)), Host(Simulation, {}, [this] { SampleDensity(); })
+    {
+    }
+    TWebRun(const TWebRun&) = delete;
+    TWebRun& operator=(const TWebRun&) = delete;
+
+    void SampleDensity() { Density.Sample(Simulation.State()); }
 
     THeadlessSimulation Simulation;
+    TDensityMap Density;
     THeadlessHost Host;
 };
 
-// The one scene of the page, and the texts and pixels last handed out (they
-// stay valid until the next call that hands out the same kind of thing).
+// The one scene of the page, and the texts, pixels and bytes last handed out
+// (they stay valid until the next call that hands out the same kind of
+// thing). While a state is saved or loaded, its parts wait here for the
+// page's packing or unpacking of the field picture.
 struct TWebEngine
 {
     std::unique_ptr<TWebRun> Run;
     std::array<std::string, 4> Notes;
     std::string Text;
     std::vector<uint8_t> Rgba;
+    std::string Bytes;
+    std::vector<uint8_t> Input;
+    std::string SavedContent;
+    std::string LoadedBytes;
+    std::optional<TPackedRun> Loaded;
+    std::string StateError;
+    std::string LoadNote;
     TCorrectionNotes CorrectionNotes;
 };
 
@@ -82,6 +110,12 @@ const char* HandOut(std::string text)
 {
     Engine().Text = std::move(text);
     return Engine().Text.c_str();
+}
+
+const char* HandOutBytes(std::string bytes)
+{
+    Engine().Bytes = std::move(bytes);
+    return Engine().Bytes.data();
 }
 
 } // namespace
@@ -211,5 +245,163 @@ extern "C"
     EMSCRIPTEN_KEEPALIVE int OrlithFieldHeight()
     {
         return Engine().Run ? Engine().Run->Simulation.Field().Height() : 0;
+    }
+
+    // The particle of the scene, 1 to 4, and the seed it started from as
+    // decimal digits (it may exceed what a JavaScript number holds).
+    EMSCRIPTEN_KEEPALIVE int OrlithParticle()
+    {
+        return Engine().Run ? Engine().Run->Simulation.State().ParticleKind : 0;
+    }
+    EMSCRIPTEN_KEEPALIVE const char* OrlithSeed()
+    {
+        return HandOut(Engine().Run ? std::to_string(Engine().Run->Simulation.Seed())
+                                    : std::string{});
+    }
+
+    // The size of the bytes last handed out by OrlithStateFile, OrlithDensityPng.
+    EMSCRIPTEN_KEEPALIVE int OrlithBytesSize()
+    {
+        return static_cast<int>(Engine().Bytes.size());
+    }
+
+    // A buffer of `size` bytes for the page to hand bytes in; valid until the
+    // next call.
+    EMSCRIPTEN_KEEPALIVE uint8_t* OrlithInput(int size)
+    {
+        Engine().Input.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+        return Engine().Input.data();
+    }
+
+    // Saving a state, first step: the state as it stands now (between two
+    // cycles) is kept for OrlithStateFile, and its field picture's RGB bytes
+    // (OrlithFieldWidth x OrlithFieldHeight x 3, rows from the top) are
+    // returned for the page to pack; null without a scene. orlith-sim saves
+    // the same way: the state as the cycles left it, picture and all.
+    EMSCRIPTEN_KEEPALIVE const uint8_t* OrlithBeginSave()
+    {
+        TWebEngine& engine = Engine();
+        if (!engine.Run)
+            return nullptr;
+        const THeadlessSimulation& simulation = engine.Run->Simulation;
+        engine.SavedContent = EncodeStateContent(simulation.State(), simulation.SceneTexts(),
+                                                 simulation.Seed(), simulation.Cycles());
+        return simulation.Field().Data();
+    }
+
+    // Saving a state, second step: the first `size` bytes of OrlithInput are
+    // the field picture packed in zlib's format; returns the bytes of the
+    // state file (OrlithBytesSize of them; none without a first step).
+    EMSCRIPTEN_KEEPALIVE const char* OrlithStateFile(int size)
+    {
+        TWebEngine& engine = Engine();
+        if (engine.SavedContent.empty())
+            return HandOutBytes({});
+        const std::string_view packed(
+            reinterpret_cast<const char*>(engine.Input.data()),
+            std::min(engine.Input.size(), static_cast<std::size_t>(size)));
+        return HandOutBytes(EncodeStateFile(std::move(engine.SavedContent), packed));
+    }
+
+    // Loading a state, before it is read: 1 when a file of `size` bytes may
+    // be one, or 0 with the reason in OrlithStateError.
+    EMSCRIPTEN_KEEPALIVE int OrlithStateFileSizeFits(double size)
+    {
+        if (size <= static_cast<double>(MaximumStateFileSize))
+            return 1;
+        Engine().StateError = TooLargeForAState;
+        return 0;
+    }
+
+    // Loading a state, first step: the first `size` bytes of OrlithInput are
+    // a file. Returns 1 when it reads and checks up to its field picture,
+    // whose packed bytes OrlithPackedField then gives, or 0 with the reason in
+    // OrlithStateError. The scene is not touched.
+    EMSCRIPTEN_KEEPALIVE int OrlithReadState(int size)
+    {
+        TWebEngine& engine = Engine();
+        engine.LoadedBytes.assign(reinterpret_cast<const char*>(engine.Input.data()),
+                                  std::min(engine.Input.size(), static_cast<std::size_t>(size)));
+        engine.Loaded = ReadPackedRun(engine.LoadedBytes, engine.StateError);
+        return engine.Loaded ? 1 : 0;
+    }
+    EMSCRIPTEN_KEEPALIVE const char* OrlithPackedField()
+    {
+        return Engine().Loaded ? Engine().Loaded->PackedField.data() : nullptr;
+    }
+    EMSCRIPTEN_KEEPALIVE int OrlithPackedFieldSize()
+    {
+        return Engine().Loaded ? static_cast<int>(Engine().Loaded->PackedField.size()) : 0;
+    }
+    // The bytes the field picture of the file read must unpack to.
+    EMSCRIPTEN_KEEPALIVE int OrlithUnpackedFieldSize()
+    {
+        return Engine().Loaded ? static_cast<int>(FieldPictureBytes(*Engine().Loaded->Run.State))
+                               : 0;
+    }
+
+    // Loading a state, second step: the first `size` bytes of OrlithInput are
+    // what the packed field picture unpacked to (`size` -1 when it did not).
+    // Returns 1 when the whole file is a state a run can produce: it is then
+    // the scene, stopped, with a new density map; or 0 with the reason in
+    // OrlithStateError, and the scene as it was.
+    EMSCRIPTEN_KEEPALIVE int OrlithLoadState(int size)
+    {
+        TWebEngine& engine = Engine();
+        if (!engine.Loaded)
+            return 0;
+        TPackedRun packed = std::move(*engine.Loaded);
+        engine.Loaded.reset();
+        const SimulationState& state = *packed.Run.State;
+        std::optional<TRaster> field;
+        if (size >= 0 && static_cast<std::size_t>(size) == FieldPictureBytes(state) &&
+            engine.Input.size() >= FieldPictureBytes(state))
+        {
+            field.emplace(state.FieldWidth, state.FieldHeight);
+            std::memcpy(field->Data(), engine.Input.data(), FieldPictureBytes(state));
+        }
+        std::optional<TSavedRun> saved =
+            UnpackedRun(std::move(packed), std::move(field), engine.StateError);
+        engine.LoadedBytes.clear();
+        if (!saved)
+            return 0;
+        engine.LoadNote = ArithmeticChangeNote(*saved);
+        engine.Run.reset();
+        engine.Run = std::make_unique<TWebRun>(std::move(*saved));
+        engine.Notes.fill({});
+        return 1;
+    }
+
+    // Why the state file was refused.
+    EMSCRIPTEN_KEEPALIVE const char* OrlithStateError()
+    {
+        return HandOut(Engine().StateError);
+    }
+    // What the page says about a state loaded from another arithmetic; empty
+    // for one of this program's.
+    EMSCRIPTEN_KEEPALIVE const char* OrlithLoadNote()
+    {
+        return HandOut(Engine().LoadNote);
+    }
+
+    // The density map of the scene so far as orlith-sim --density draws it
+    // (a PNG file, OrlithBytesSize bytes) and as --density-csv writes it, and
+    // the redraws it has counted.
+    EMSCRIPTEN_KEEPALIVE const char* OrlithDensityPng()
+    {
+        TWebEngine& engine = Engine();
+        if (!engine.Run)
+            return HandOutBytes({});
+        const std::vector<uint8_t> png =
+            EncodePng(DrawDensityPicture(engine.Run->Density, engine.Run->Simulation.State()));
+        return HandOutBytes(std::string(png.begin(), png.end()));
+    }
+    EMSCRIPTEN_KEEPALIVE const char* OrlithDensityCsv()
+    {
+        return HandOut(Engine().Run ? DensityCsv(Engine().Run->Density) : std::string{});
+    }
+    EMSCRIPTEN_KEEPALIVE double OrlithDensitySamples()
+    {
+        return Engine().Run ? static_cast<double>(Engine().Run->Density.Samples()) : 0;
     }
 }

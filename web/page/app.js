@@ -9,7 +9,12 @@
 // document.body.dataset.state says what the run does ('loading', 'idle',
 // 'running', 'finished' after a run to a link's cycle count), so that
 // scripts know when to read #cycles and #collisions.
+//
+// Files go out as downloads and come in through the browser's file chooser:
+// the state file (the same as orlith-sim's --save-state and --load-state) and
+// the density map (orlith-sim's --density and --density-csv).
 
+import { CollisionSamples, drawPlot, plotFigure } from './collision-plot.js';
 import {
   Particles, addressOfRun, freshSeed, runOfAddress, storeFields, storedFields,
 } from './scene-link.js';
@@ -33,6 +38,9 @@ let scene = null; // the scene the engine holds, as it was asked for
 let sceneTexts = null; // its four texts as the setup used them
 let cycles = 0;
 let dumpWaiting = [];
+let finishWaiting = [];
+let densityUrl = null;
+const collisionSamples = new CollisionSamples();
 
 function setState(state) {
   document.body.dataset.state = state;
@@ -82,13 +90,30 @@ function stop() {
   worker.postMessage({ type: 'stop' });
 }
 
-async function shot() {
-  const blob = await picture.convertToBlob({ type: 'image/png' });
+function download(blob, name) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
-  link.download = 'orlith.png';
+  link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+async function shot() {
+  download(await picture.convertToBlob({ type: 'image/png' }), 'orlith.png');
+}
+
+// The run goes on while the state is saved: the engine takes it between two
+// cycles.
+function saveState() {
+  worker.postMessage({ type: 'saveState' });
+}
+
+function loadState() {
+  element('state-file').click();
+}
+
+function density() {
+  worker.postMessage({ type: 'density' });
 }
 
 function help() {
@@ -114,16 +139,35 @@ function choose(particle) {
   showPending();
 }
 
+function showPlot() {
+  drawPlot(element('plot'), collisionSamples);
+  element('plot-last').value = plotFigure(collisionSamples.last());
+  element('plot-mean').value = plotFigure(collisionSamples.minuteMean());
+}
+
 function showCounts(message) {
   cycles = message.cycles;
   element('cycles').value = String(message.cycles);
   if ('total' in message) element('total').value = String(message.total);
 }
 
+// A loaded state is the scene: the fields, the particle and the counts as
+// the file has them, and its seed for Copy link.
+function showLoadedScene(message) {
+  fields = { particle: message.particle };
+  TextKeys.forEach((key, field) => { fields[key] = message.texts[field]; });
+  scene = { ...fields, seed: message.seed };
+  element('speed').value = '0';
+  element('time').value = '0';
+  const { name, note } = message.loaded;
+  showStatus(note === '' ? '' : `${name}: ${note}.`);
+}
+
 worker.onmessage = ({ data: message }) => {
   switch (message.type) {
     case 'scene':
       if (!message.ok) showStatus('The engine refused the scene');
+      if (message.loaded) showLoadedScene(message);
       sceneTexts = message.texts;
       TextKeys.forEach((key, field) => {
         fields[key] = message.texts[field];
@@ -136,6 +180,8 @@ worker.onmessage = ({ data: message }) => {
       showFields();
       showCounts(message);
       element('collisions').value = String(message.collisions);
+      collisionSamples.clear(message.cycles, message.collisions);
+      showPlot();
       setState('idle');
       break;
     case 'frame':
@@ -151,18 +197,47 @@ worker.onmessage = ({ data: message }) => {
       element('speed').value = String(message.speed);
       element('collisions').value = String(message.collisions);
       element('time').value = message.time;
+      collisionSamples.add(message.cycles, message.collisions);
+      showPlot();
       break;
     case 'started':
+      collisionSamples.clear(message.cycles, message.collisions, true);
       setState('running');
       break;
     case 'stopped':
       showCounts(message);
       element('collisions').value = String(message.collisions);
       setState(message.finished ? 'finished' : 'idle');
+      if (message.finished) {
+        finishWaiting.forEach((resolve) => resolve());
+        finishWaiting = [];
+      }
       break;
     case 'dump':
       dumpWaiting.forEach((resolve) => resolve(message.text));
       dumpWaiting = [];
+      break;
+    case 'state':
+      download(new Blob([message.bytes], { type: 'application/octet-stream' }), 'orlith.state');
+      break;
+    case 'stateRefused':
+      showStatus(`The state could not be loaded: ${message.name}: ${message.error}.`);
+      break;
+    case 'stateFailed':
+      showStatus(`The state could not be ${message.done}: ${message.text}.`);
+      break;
+    case 'density': {
+      if (densityUrl !== null) URL.revokeObjectURL(densityUrl);
+      densityUrl = URL.createObjectURL(new Blob([message.png], { type: 'image/png' }));
+      element('density-picture').src = densityUrl;
+      element('density-png').href = densityUrl;
+      element('density-samples').textContent = String(message.samples);
+      const dialog = element('density-dialog');
+      if (!dialog.open) dialog.showModal();
+      break;
+    }
+    case 'densityCsv':
+      download(new Blob([message.text], { type: 'text/csv' }), 'orlith-density.csv');
       break;
     case 'error':
       showStatus(`The engine could not start: ${message.text}`);
@@ -172,9 +247,14 @@ worker.onmessage = ({ data: message }) => {
   }
 };
 
-// For scripts: the final state as orlith-sim --dump writes it, and the field
-// picture's RGBA bytes.
+// For scripts: the final state as orlith-sim --dump writes it, the field
+// picture's RGBA bytes, and a run to a cycle count since the scene setup,
+// which stops and redraws there as a link's run does.
 window.orlithPage = {
+  runTo: (count) => new Promise((resolve) => {
+    finishWaiting.push(resolve);
+    worker.postMessage({ type: 'runTo', cycles: count });
+  }),
   dump: () => new Promise((resolve) => {
     dumpWaiting.push(resolve);
     worker.postMessage({ type: 'dump' });
@@ -213,6 +293,16 @@ element('reset').addEventListener('click', reset);
 element('shot').addEventListener('click', shot);
 element('help').addEventListener('click', help);
 element('copy-link').addEventListener('click', copyLink);
+element('save-state').addEventListener('click', saveState);
+element('load-state').addEventListener('click', loadState);
+element('state-file').addEventListener('change', (event) => {
+  const [file] = event.target.files;
+  event.target.value = '';
+  if (file !== undefined) worker.postMessage({ type: 'loadState', file });
+});
+element('density').addEventListener('click', density);
+element('density-csv').addEventListener('click', () => worker.postMessage({ type: 'densityCsv' }));
+element('density-close').addEventListener('click', () => element('density-dialog').close());
 for (const button of particleButtons) {
   button.addEventListener('mouseup', () => choose(button.dataset.particle));
   button.addEventListener('keydown', (event) => {
@@ -236,26 +326,25 @@ for (const key of TextKeys) {
   });
 }
 
-// The window's keys. F5 and Ctrl+R would reload the page, Ctrl+S save it and
-// F1 open the browser's help: here they are the window's.
+// The window's keys. F5 and Ctrl+R would reload the page, Ctrl+S save it,
+// Ctrl+O open a file, Ctrl+D bookmark it and F1 open the browser's help: here
+// they are the window's.
 document.addEventListener('keydown', (event) => {
   const ctrl = event.ctrlKey || event.metaKey;
-  const actions = {
-    F5: !ctrl && start,
-    Escape: !ctrl && stop,
-    F1: !ctrl && help,
-    r: ctrl && !event.shiftKey && reset,
-    R: ctrl && !event.shiftKey && reset,
-    s: ctrl && !event.shiftKey && shot,
-    S: ctrl && !event.shiftKey && shot,
-  };
-  const action = actions[event.key];
+  const plain = { F5: start, Escape: stop, F1: help };
+  const withCtrl = { r: reset, s: shot, o: loadState, d: density };
+  const withCtrlShift = { s: saveState };
+  const letter = event.key.length === 1 ? event.key.toLowerCase() : null;
+  let action;
+  if (!ctrl) action = plain[event.key];
+  else if (letter !== null) action = (event.shiftKey ? withCtrlShift : withCtrl)[letter];
   if (!action) return;
   event.preventDefault();
   action();
 });
 
 new ResizeObserver(fitPixels).observe(canvas);
+new ResizeObserver(showPlot).observe(element('plot'));
 window.addEventListener('resize', fitPixels);
 
 setState('loading');

@@ -10,6 +10,38 @@
   // The particles in the order of their numbers 1 to 4.
   const Particles = ['positron', 'electron', 'meson', 'proton'];
 
+  // A state file's field picture is packed in zlib's format ("deflate" to
+  // the browser's streams), which the browser packs and unpacks itself.
+  async function pack(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // What `packed` unpacks to, or null when it does not unpack to exactly
+  // `size` bytes. It stops reading past `size`: a small file must not make
+  // the page unpack gigabytes.
+  async function unpack(packed, size) {
+    const reader = new Blob([packed]).stream()
+      .pipeThrough(new DecompressionStream('deflate')).getReader();
+    const bytes = new Uint8Array(size);
+    let filled = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (value.length > size - filled) {
+          await reader.cancel();
+          return null;
+        }
+        bytes.set(value, filled);
+        filled += value.length;
+      }
+    } catch {
+      return null;
+    }
+    return filled === size ? bytes : null;
+  }
+
   function WrapEngine(module) {
     const setUp = module.cwrap('OrlithSetUp', 'number',
       ['number', 'string', 'string', 'string', 'string', 'string']);
@@ -19,6 +51,20 @@
     const fieldNote = text('OrlithFieldNote');
     const elapsedText = text('OrlithElapsedText');
     const dump = module.cwrap('OrlithDump', 'string', []);
+    const heapText = (name) => module.cwrap(name, 'string', []);
+    const stateError = heapText('OrlithStateError');
+    const loadNote = heapText('OrlithLoadNote');
+    const seed = heapText('OrlithSeed');
+    const densityCsv = heapText('OrlithDensityCsv');
+    // A copy of `size` bytes of the engine's memory at `pointer`.
+    const copy = (pointer, size) => new Uint8Array(module.HEAPU8.buffer, pointer, size).slice();
+    // Hands `bytes` to the engine's input buffer. (The buffer first: making it
+    // may grow the memory, which replaces HEAPU8.)
+    const handIn = (bytes) => {
+      const pointer = module._OrlithInput(bytes.length);
+      module.HEAPU8.set(bytes, pointer);
+    };
+    const fieldBytes = () => module._OrlithFieldWidth() * module._OrlithFieldHeight() * 3;
     return {
       // Builds a scene from { particle (name), free, flux, diameter, step,
       // seed (decimal text) }; false when the particle or seed is no such.
@@ -46,6 +92,48 @@
         const size = module._OrlithFieldWidth() * module._OrlithFieldHeight() * 4;
         return new Uint8ClampedArray(module.HEAPU8.buffer, pointer, size).slice();
       },
+      // The scene's particle (name) and seed (decimal text).
+      particle: () => Particles[module._OrlithParticle() - 1],
+      seed,
+
+      // The state as it stands now, as the bytes of a state file (what
+      // orlith-sim --save-state writes), or null without a scene. The state is
+      // taken at once; the picture is packed after, while the engine may run.
+      // One save or load at a time: the engine keeps the state meanwhile.
+      async saveState() {
+        const field = module._OrlithBeginSave();
+        if (field === 0) return null;
+        const packed = await pack(copy(field, fieldBytes()));
+        handIn(packed);
+        const file = module._OrlithStateFile(packed.length);
+        return copy(file, module._OrlithBytesSize());
+      },
+      // Makes the state file `file` (a Blob) the scene, stopped: { ok: true, note }
+      // with the note on a run of another arithmetic ('' for none), or
+      // { ok: false, error } with the reason it was refused, the scene as it
+      // was.
+      async loadState(file) {
+        if (module._OrlithStateFileSizeFits(file.size) !== 1) return { ok: false, error: stateError() };
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        handIn(bytes);
+        if (module._OrlithReadState(bytes.length) !== 1) return { ok: false, error: stateError() };
+        const packed = copy(module._OrlithPackedField(), module._OrlithPackedFieldSize());
+        const field = await unpack(packed, module._OrlithUnpackedFieldSize());
+        if (field !== null) handIn(field);
+        if (module._OrlithLoadState(field === null ? -1 : field.length) !== 1) {
+          return { ok: false, error: stateError() };
+        }
+        return { ok: true, note: loadNote() };
+      },
+
+      // The density map of the scene so far: the PNG of orlith-sim --density,
+      // the text of --density-csv, and the redraws counted.
+      densityPng() {
+        const pointer = module._OrlithDensityPng();
+        return copy(pointer, module._OrlithBytesSize());
+      },
+      densityCsv,
+      densitySamples: () => module._OrlithDensitySamples(),
     };
   }
 

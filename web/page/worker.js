@@ -8,7 +8,10 @@
 //
 // Messages in: { type: 'setUp', scene }, 'start', 'stop', 'frame' (send the
 // field when it has changed), { type: 'runTo', cycles } (run to that count
-// since the setup, then stop and redraw as orlith-sim does), 'dump'.
+// since the setup, then stop and redraw as orlith-sim does), 'dump',
+// 'saveState' (the bytes of a state file), { type: 'loadState', file }
+// (a state file becomes the scene, stopped), 'density' (the density map's
+// PNG and samples), 'densityCsv'.
 'use strict';
 
 importScripts('orlith-engine.js', 'engine-api.js');
@@ -49,9 +52,42 @@ function maybeTick() {
   const cycles = engine.cycles();
   const seconds = Math.trunc((now - tick.started) / 1000);
   postMessage({ type: 'tick', speed: cycles - tick.lastCycles, collisions: engine.collisions(),
-    time: engine.elapsedText(seconds) });
+    cycles, time: engine.elapsedText(seconds) });
   tick.lastCycles = cycles;
   tick.next += 1000 * Math.max(1, Math.floor((now - tick.next) / 1000) + 1);
+}
+
+// The scene's figures for the page: its texts, the notes on them, the
+// particle and seed, and the counts.
+function sceneMessage(ok) {
+  return { type: 'scene', ok, texts: [0, 1, 2, 3].map((field) => engine.fieldText(field)),
+    notes: [0, 1, 2, 3].map((field) => engine.fieldNote(field)), particle: engine.particle(),
+    seed: engine.seed(), ...counts() };
+}
+
+// Saving and loading wait for the browser's packing of the picture, and the
+// engine holds the state meanwhile: one at a time, in the order asked.
+let stateWork = Promise.resolve();
+// `done` is 'saved' or 'loaded', for the message when it fails.
+function inTurn(done, work) {
+  stateWork = stateWork.then(work).catch((error) => {
+    postMessage({ type: 'stateFailed', done, text: error.message ?? String(error) });
+  });
+}
+
+function loadState(name, file) {
+  inTurn('loaded', async () => {
+    const loaded = await engine.loadState(file);
+    if (!loaded.ok) {
+      postMessage({ type: 'stateRefused', name, error: loaded.error });
+      return;
+    }
+    running = false;
+    target = null;
+    fieldChanged = true;
+    sendFrame();
+    postMessage({ ...sceneMessage(true), loaded: { name, note: loaded.note } });
+  });
 }
 
 function stop(finished) {
@@ -92,11 +128,9 @@ function handle(message) {
       running = false;
       target = null;
       const ok = engine.setUp(message.scene);
-      const notes = [0, 1, 2, 3].map((field) => engine.fieldNote(field));
-      const texts = [0, 1, 2, 3].map((field) => engine.fieldText(field));
       // The picture first: the scene counts as built once it shows.
       sendFrame();
-      postMessage({ type: 'scene', ok, texts, notes, ...counts() });
+      postMessage(sceneMessage(ok));
       break;
     }
     case 'start':
@@ -109,7 +143,7 @@ function handle(message) {
       }
       running = true;
       startTick();
-      postMessage({ type: 'started' });
+      postMessage({ type: 'started', ...counts() });
       channel.port2.postMessage(null);
       break;
     case 'stop':
@@ -121,6 +155,24 @@ function handle(message) {
       break;
     case 'dump':
       postMessage({ type: 'dump', text: engine.dump() });
+      break;
+    case 'saveState':
+      inTurn('saved', async () => {
+        const bytes = await engine.saveState();
+        if (bytes === null) throw new Error('there is no scene');
+        postMessage({ type: 'state', bytes }, [bytes.buffer]);
+      });
+      break;
+    case 'loadState':
+      loadState(message.file.name, message.file);
+      break;
+    case 'density': {
+      const png = engine.densityPng();
+      postMessage({ type: 'density', png, samples: engine.densitySamples() }, [png.buffer]);
+      break;
+    }
+    case 'densityCsv':
+      postMessage({ type: 'densityCsv', text: engine.densityCsv() });
       break;
     default:
       break;

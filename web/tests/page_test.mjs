@@ -5,14 +5,17 @@
 // without a console error, Start, Stop and Reset answer the mouse and the
 // window's keys, a corrected field shows its note, and a link with a seed and
 // a cycle count shows exactly the counts, the picture and the state that
-// orlith-sim gives for the same options. Screenshots of both layouts go to
-// ORLITH_WEB_SCREENSHOTS.
+// orlith-sim gives for the same options, a state moves both ways between the
+// page and orlith-sim, a file that is no state changes nothing, the density
+// map is orlith-sim's and the live plot draws. Screenshots of both layouts go
+// to ORLITH_WEB_SCREENSHOTS.
 //
 // node page_test.mjs <site folder> <orlith-sim>     (chromium: ORLITH_CHROMIUM)
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -62,6 +65,50 @@ const stateIs = (page, state) => page.waitForFunction(
 const output = (page, id) => page.$eval(`#${id}`, (element) => element.value);
 const cyclesAbove = (page, count) => page.waitForFunction(
   (least) => Number(document.getElementById('cycles').value) > least, { timeout: 20000 }, count);
+
+// The file that `action` makes the page download, as bytes.
+async function downloaded(page, action) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'orlith-download-'));
+  const session = await page.createCDPSession();
+  try {
+    await session.send('Browser.setDownloadBehavior', {
+      behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true,
+      browserContextId: page.browserContext().id,
+    });
+    const done = new Promise((resolve, reject) => {
+      session.on('Browser.downloadProgress', (event) => {
+        if (event.state === 'completed') resolve(event.guid);
+        if (event.state === 'canceled') reject(new Error('the download was cancelled'));
+      });
+    });
+    await action();
+    return readFileSync(path.join(folder, await done));
+  } finally {
+    await session.detach();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// orlith-sim with `args` and its --json report.
+function runOrlithSim(...args) {
+  const run = spawnSync(orlithSim, [...args, '--threads', '1', '--json', '--quiet'], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return JSON.parse(run.stdout);
+}
+
+// The page shows what orlith-sim's run of `report` gave: counts, dump and
+// picture.
+async function assertShows(page, report, dump, shot) {
+  assert.equal(await output(page, 'cycles'), String(report.cycles));
+  assert.equal(await output(page, 'collisions'), String(report.collisions));
+  assert.equal(await page.evaluate(() => window.orlithPage.dump()), readFileSync(dump, 'utf8'));
+  // The picture's SHA-256, taken in the page: 4 MB of pixels would take
+  // seconds to come over as numbers.
+  const digest = await page.evaluate(async () => [...new Uint8Array(await crypto.subtle.digest(
+    'SHA-256', new Uint8Array(window.orlithPage.pixels())))]);
+  const expected = createHash('sha256').update(readBitmap(readFileSync(shot)).rgba).digest();
+  assert.ok(Buffer.from(digest).equals(expected), 'the picture differs');
+}
 
 before(async () => {
   ({ server, address } = startServer());
@@ -157,23 +204,14 @@ describe('the page', () => {
         step: '0.002', seed: '42', cycles: '600' };
       const shot = path.join(folder, 'shot.bmp');
       const dump = path.join(folder, 'dump.csv');
-      const reference = spawnSync(orlithSim, [
+      const report = runOrlithSim(
         ...Object.entries(options).flatMap(([key, value]) => [`--${key}`, value]),
-        '--threads', '1', '--json', '--quiet', '--shot', shot, '--dump', dump,
-      ], { encoding: 'utf8' });
-      assert.equal(reference.status, 0, reference.stderr);
-      const report = JSON.parse(reference.stdout);
+        '--shot', shot, '--dump', dump);
 
       const page = await openPage(`?${new URLSearchParams(options)}`);
       await stateIs(page, 'finished');
-      assert.equal(await output(page, 'cycles'), String(report.cycles));
-      assert.equal(await output(page, 'collisions'), String(report.collisions));
       assert.equal(await output(page, 'total'), String(report.total));
-      assert.equal(await page.evaluate(() => window.orlithPage.dump()), readFileSync(dump, 'utf8'));
-      const pixels = await page.evaluate(() => window.orlithPage.pixels());
-      const expected = readBitmap(readFileSync(shot)).rgba;
-      const differing = pixels.findIndex((value, i) => value !== expected[i]);
-      assert.equal(differing, -1, `the picture differs from byte ${differing} on`);
+      await assertShows(page, report, dump, shot);
 
       // Copy link gives the same run back.
       await page.click('#copy-link');
@@ -188,6 +226,121 @@ describe('the page', () => {
     }
   });
 
+  it('saves a state (Ctrl+Shift+S) that orlith-sim continues as the page does', async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
+    try {
+      const page = await openPage('?particle=meson&free=3000&flux=200&seed=7&cycles=300');
+      await stateIs(page, 'finished');
+      const saved = path.join(folder, 'page.state');
+      writeFileSync(saved, await downloaded(page, async () => {
+        await page.keyboard.down('Control');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('S');
+        await page.keyboard.up('Shift');
+        await page.keyboard.up('Control');
+      }));
+      const dump = path.join(folder, 'dump.csv');
+      const shot = path.join(folder, 'shot.bmp');
+      const report = runOrlithSim('--load-state', saved, '--cycles', '200', '--dump', dump,
+        '--shot', shot);
+      assert.equal(report.particle, 3);
+      assert.equal(report.seed, 7);
+      await page.evaluate(() => window.orlithPage.runTo(500));
+      await assertShows(page, report, dump, shot);
+      assert.deepEqual(page.problems, []);
+      await page.browserContext().close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it('continues a state of orlith-sim as orlith-sim does, with its density map (Ctrl+D); refuses a file that is no state', async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
+    try {
+      const saved = path.join(folder, 'desktop.state');
+      runOrlithSim('--particle', 'proton', '--free', '4000', '--flux', '300', '--diameter',
+        '0.02', '--step', '0.004', '--seed', '42', '--cycles', '400', '--save-state', saved);
+      const dump = path.join(folder, 'dump.csv');
+      const shot = path.join(folder, 'shot.bmp');
+      const density = path.join(folder, 'density.png');
+      const report = runOrlithSim('--load-state', saved, '--cycles', '100', '--dump', dump,
+        '--shot', shot, '--density', density);
+
+      const page = await openPage();
+      await stateIs(page, 'idle');
+      // Load state opens the file chooser; the file goes in as a user's would.
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-state')]);
+      await chooser.accept([saved]);
+      await page.waitForFunction(() => document.getElementById('cycles').value === '400');
+      assert.equal(await page.$eval('#free', (input) => input.value), '4000');
+      assert.equal(await page.$eval('#diameter', (input) => input.value), '0.02');
+      assert.equal(await page.$eval('[aria-checked="true"]', (b) => b.dataset.particle), 'proton');
+      await page.click('#copy-link');
+      const link = new URL(await page.evaluate(() => window.location.href));
+      assert.equal(link.searchParams.get('seed'), '42');
+      assert.equal(link.searchParams.get('cycles'), '400');
+
+      await page.evaluate(() => window.orlithPage.runTo(500));
+      await assertShows(page, report, dump, shot);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('d');
+      await page.keyboard.up('Control');
+      await page.waitForFunction(() => document.getElementById('density-dialog').open
+        && document.getElementById('density-picture').complete
+        && document.getElementById('density-picture').naturalWidth > 0);
+      const png = await page.$eval('#density-png', async (link) => [...new Uint8Array(
+        await (await fetch(link.href)).arrayBuffer())]);
+      assert.ok(Buffer.from(png).equals(readFileSync(density)), 'the density map differs');
+      assert.equal(await page.$eval('#density-samples', (span) => span.textContent),
+        String(report.density_samples));
+      if (screenshots) {
+        mkdirSync(screenshots, { recursive: true });
+        await page.screenshot({ path: path.join(screenshots, 'density-1366x768.png') });
+      }
+      await page.click('#density-close');
+
+      // A file that is no state is named with the reason, and changes nothing.
+      const dumpBefore = await page.evaluate(() => window.orlithPage.dump());
+      const notState = path.join(folder, 'notes.state');
+      writeFileSync(notState, 'pool,index,x,y,heading,contact\n');
+      await (await page.$('#state-file')).uploadFile(notState);
+      await page.waitForFunction(() => document.getElementById('status').textContent
+        .startsWith('The state could not'));
+      assert.equal(await page.$eval('#status', (status) => status.textContent),
+        'The state could not be loaded: notes.state: not an Orlith state file.');
+      assert.equal(await output(page, 'cycles'), '500');
+      assert.equal(await page.$eval('#free', (input) => input.value), '4000');
+      assert.equal(await page.evaluate(() => window.orlithPage.dump()), dumpBefore);
+      assert.deepEqual(page.problems, []);
+      await page.browserContext().close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it('plots the collisions per cycle while a run goes', async () => {
+    const page = await openPage();
+    await stateIs(page, 'idle');
+    await page.click('#start');
+    // Two ticks: the second has a sample.
+    await page.waitForFunction(() => document.getElementById('plot-last').value !== '0',
+      { timeout: 20000 });
+    await page.click('#stop');
+    const perCycle = Number(await output(page, 'plot-last'));
+    assert.ok(perCycle > 0 && perCycle < 20500, `${perCycle} collisions per cycle`);
+    // The line is drawn: below the scale's figure, the plot has light
+    // pixels on its grey.
+    const lit = await page.$eval('#plot', (canvas) => {
+      const top = Math.round(16 * window.devicePixelRatio);
+      const { data } = canvas.getContext('2d')
+        .getImageData(0, top, canvas.width, canvas.height - top);
+      return data.some((value, i) => i % 4 === 0 && value > 0x90);
+    });
+    assert.ok(lit, 'the plot shows no line');
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
   it('fits a phone in portrait and a laptop screen', async () => {
     for (const [width, height] of [[390, 844], [1366, 768]]) {
       const page = await openPage('', width, height);
@@ -197,7 +350,9 @@ describe('the page', () => {
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth
         - document.documentElement.clientWidth);
       assert.equal(overflow, 0, `${width} x ${height}: the page is wider than the screen`);
+      // (The file input is hidden, and the density map's dialog closed.)
       const outside = await page.evaluate(() => [...document.querySelectorAll('button, input, output, canvas')]
+        .filter((element) => !element.hidden && element.closest('dialog:not([open])') === null)
         .filter((element) => {
           const box = element.getBoundingClientRect();
           return box.width === 0 || box.left < 0 || box.right > window.innerWidth + 0.5;

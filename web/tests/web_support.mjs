@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// What the web tests share: the engine loaded under Node, and the pixels of
-// orlith-sim's 24-bit bitmaps.
+// What the web tests share: the engine loaded under Node, the pixels of
+// orlith-sim's 24-bit bitmaps, and the parts of state files.
 
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { crc32 } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 
@@ -38,4 +39,40 @@ export function readBitmap(bytes) {
     }
   }
   return { width, height: rows, rgba };
+}
+
+// Where a state file's parts lie (README.md, "Saved state"): the header,
+// the counts at fixed places of the content, then the texts.
+const StateHeaderSize = 28;
+const FreeCountAt = StateHeaderSize + 37;
+const TextsAt = StateHeaderSize + 49;
+// Radii, anchors, counters, cycles and arithmetic, random source.
+const AfterTexts = 16 + 96 + 20 + 12 + 16;
+const PointBytes = 80;
+
+// A state file split into the content before its field picture and the
+// packed picture (in zlib's format), which need not be the same bytes from
+// two packers.
+export function stateParts(bytes) {
+  const free = bytes.readInt32LE(FreeCountAt);
+  const flux = bytes.readInt32LE(FreeCountAt + 4);
+  let at = TextsAt;
+  for (let text = 0; text < 4; text += 1) at += 4 + bytes.readUInt32LE(at);
+  at += AfterTexts + PointBytes * (free + flux);
+  const packedSize = bytes.readUInt32LE(at);
+  if (at + 4 + packedSize !== bytes.length) throw new Error('not a state file of this layout');
+  return {
+    content: bytes.subarray(StateHeaderSize, at),
+    packedAt: at + 4,
+    packed: bytes.subarray(at + 4),
+  };
+}
+
+// `bytes` with the header's content size and CRC-32 made to fit the content,
+// so that a damaged content reaches the checks behind the checksum.
+export function resealed(bytes) {
+  const file = Buffer.from(bytes);
+  file.writeBigUInt64LE(BigInt(file.length - StateHeaderSize), 16);
+  file.writeUInt32LE(crc32(file.subarray(StateHeaderSize)), 24);
+  return file;
 }
