@@ -51,6 +51,9 @@ constexpr std::array<TParameterField, 4> PageFields{
 
 // A scene and its density map, which counts the free granules at every redraw
 // of the cycles since the scene was built or loaded, as the window's does.
+// The page runs the scene in slices of a few milliseconds, all parts of one
+// engine run, so that a slice does not begin by recomputing every velocity;
+// a new scene or a loaded state is a new TWebRun, and so a new engine run.
 struct TWebRun
 {
     TWebRun(const TRunParameters& parameters, uint64_t seed)
@@ -69,6 +72,7 @@ struct TWebRun
     THeadlessSimulation Simulation;
     TDensityMap Density;
     THeadlessHost Host;
+    TEngineRun EngineRun{TEngineOptions{1}};
 };
 
 // The one scene of the page, and the texts, pixels and bytes last handed out
@@ -159,7 +163,7 @@ extern "C"
         THeadlessSimulation& simulation = engine.Run->Simulation;
         const auto asked = static_cast<int64_t>(std::min(cycles, MaxCyclesPerCall));
         const auto done =
-            RunCycles(simulation.State(), engine.Run->Host, asked, stop, TEngineOptions{1});
+            RunCycles(simulation.State(), engine.Run->Host, asked, stop, engine.Run->EngineRun);
         simulation.CountCycles(done);
         return static_cast<double>(done);
     }
