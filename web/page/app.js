@@ -15,6 +15,7 @@
 // the density map (orlith-sim's --density and --density-csv).
 
 import { CollisionSamples, drawPlot, plotFigure } from './collision-plot.js';
+import { FieldRecorder, canRecord } from './field-recorder.js';
 import {
   Particles, addressOfRun, freshSeed, runOfAddress, storeFields, storedFields,
 } from './scene-link.js';
@@ -41,6 +42,7 @@ let dumpWaiting = [];
 let finishWaiting = [];
 let densityUrl = null;
 const collisionSamples = new CollisionSamples();
+const recorder = new FieldRecorder();
 
 function setState(state) {
   document.body.dataset.state = state;
@@ -114,6 +116,21 @@ function loadState() {
 
 function density() {
   worker.postMessage({ type: 'density' });
+}
+
+// Record video starts a WebM recording of the field; pressed again, it stops
+// and the video is downloaded.
+async function recordVideo() {
+  const button = element('record');
+  if (!recorder.recording) {
+    recorder.start(picture);
+    button.textContent = 'Stop recording';
+    button.classList.add('pressed');
+    return;
+  }
+  button.textContent = 'Record video';
+  button.classList.remove('pressed');
+  download(await recorder.stop(), 'orlith.webm');
 }
 
 function help() {
@@ -191,6 +208,7 @@ worker.onmessage = ({ data: message }) => {
       }
       pictureContext.putImageData(new ImageData(message.pixels, message.width, message.height), 0, 0);
       showPicture();
+      recorder.addFrame(picture);
       showCounts(message);
       break;
     case 'tick':
@@ -291,6 +309,11 @@ element('start').addEventListener('click', start);
 element('stop').addEventListener('click', stop);
 element('reset').addEventListener('click', reset);
 element('shot').addEventListener('click', shot);
+element('record').addEventListener('click', recordVideo);
+if (!canRecord()) {
+  element('record').disabled = true;
+  element('record').title = 'This browser cannot record a WebM video';
+}
 element('help').addEventListener('click', help);
 element('copy-link').addEventListener('click', copyLink);
 element('save-state').addEventListener('click', saveState);

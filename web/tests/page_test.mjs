@@ -341,6 +341,26 @@ describe('the page', () => {
     await page.browserContext().close();
   });
 
+  it('records the running field as a WebM video', async () => {
+    const page = await openPage();
+    await stateIs(page, 'idle');
+    await page.click('#record');
+    assert.equal(await page.$eval('#record', (button) => button.textContent), 'Stop recording');
+    await page.click('#start');
+    await cyclesAbove(page, 200);
+    await page.click('#stop');
+    await stateIs(page, 'idle');
+    const video = await downloaded(page, () => page.click('#record'));
+    assert.equal(await page.$eval('#record', (button) => button.textContent), 'Record video');
+    // A WebM file begins with the EBML header's identifier, and frames of a
+    // 1000 x 1000 field with moving points take more than a few hundred bytes.
+    assert.ok(video.subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
+      'the download is no WebM file');
+    assert.ok(video.length > 1000, `${video.length} bytes`);
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
   it('fits a phone in portrait and a laptop screen', async () => {
     for (const [width, height] of [[390, 844], [1366, 768]]) {
       const page = await openPage('', width, height);
