@@ -16,7 +16,6 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
-
 #include "sim/cr_math_tables.h"
 #include "sim/motion.h"
 
@@ -98,9 +97,9 @@ template <class D, class V> void TwoProd(D d, V a, V b, V& hi, V& lo)
     const V gb = hn::Mul(splitter, b);
     const V bHi = hn::Sub(gb, hn::Sub(gb, b));
     const V bLo = hn::Sub(b, bHi);
-    lo = hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(aHi, bHi), hi), hn::Mul(aHi, bLo)),
-                         hn::Mul(aLo, bHi)),
-                 hn::Mul(aLo, bLo));
+    lo = hn::Add(
+        hn::Add(hn::Add(hn::Sub(hn::Mul(aHi, bHi), hi), hn::Mul(aHi, bLo)), hn::Mul(aLo, bHi)),
+        hn::Mul(aLo, bLo));
 #endif
 }
 
@@ -137,10 +136,12 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
     rHi = hn::IfThenElse(negativeR, hn::Neg(rHi), rHi);
     rLo = hn::IfThenElse(negativeR, hn::Neg(rLo), rLo);
     // k mod 4, exactly (k is a small whole number).
-    const V quadrant = hn::Sub(k, hn::Mul(hn::Set(d, 4.0), hn::Floor(hn::Mul(k, hn::Set(d, 0.25)))));
+    const V quadrant =
+        hn::Sub(k, hn::Mul(hn::Set(d, 4.0), hn::Floor(hn::Mul(k, hn::Set(d, 0.25)))));
 
     // |r| = i/128 + h with the nearest table point i/128.
-    const V i = hn::Floor(hn::Add(hn::Mul(rHi, hn::Set(d, 128.0)), hn::Set(d, 0x1.fffffffffffffp-2)));
+    const V i =
+        hn::Floor(hn::Add(hn::Mul(rHi, hn::Set(d, 128.0)), hn::Set(d, 0x1.fffffffffffffp-2)));
     V hHi, hLo;
     TwoSum(hn::Sub(rHi, hn::Mul(i, hn::Set(d, crmath::SinCosTableStep))), rLo, hHi, hLo);
     const V h2 = hn::Mul(hHi, hHi);
@@ -149,16 +150,15 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
     const V cHi = hn::Mul(hn::Set(d, -0.5), squareHi);
     const V tail = hn::Mul(
         hn::Mul(h2, h2),
-        hn::Add(hn::Set(d, 1.0 / 24),
-                hn::Mul(h2, hn::Add(hn::Set(d, -1.0 / 720), hn::Mul(h2, hn::Set(d, 1.0 / 40320))))));
-    const V cLo =
-        hn::Add(hn::Sub(hn::Mul(hn::Set(d, -0.5), squareLo), hn::Mul(hHi, hLo)), tail);
-    const V s = hn::Add(
-        hn::Mul(hn::Mul(hHi, h2),
-                hn::Add(hn::Set(d, -1.0 / 6),
-                        hn::Mul(h2, hn::Add(hn::Set(d, 1.0 / 120),
-                                            hn::Mul(h2, hn::Set(d, -1.0 / 5040)))))),
-        hn::Mul(cHi, hLo));
+        hn::Add(hn::Set(d, 1.0 / 24), hn::Mul(h2, hn::Add(hn::Set(d, -1.0 / 720),
+                                                          hn::Mul(h2, hn::Set(d, 1.0 / 40320))))));
+    const V cLo = hn::Add(hn::Sub(hn::Mul(hn::Set(d, -0.5), squareLo), hn::Mul(hHi, hLo)), tail);
+    const V s =
+        hn::Add(hn::Mul(hn::Mul(hHi, h2),
+                        hn::Add(hn::Set(d, -1.0 / 6),
+                                hn::Mul(h2, hn::Add(hn::Set(d, 1.0 / 120),
+                                                    hn::Mul(h2, hn::Set(d, -1.0 / 5040)))))),
+                hn::Mul(cHi, hLo));
 
     const crmath::TSinCosColumns& table = crmath::SinCosColumns();
     const auto index = hn::ConvertTo(di, i);
@@ -202,7 +202,8 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
     // is cos R, -sin R, -cos R, sin R for q = 0 ... 3.
     const auto odd = hn::Or(hn::Eq(quadrant, hn::Set(d, 1.0)), hn::Eq(quadrant, hn::Set(d, 3.0)));
     const auto upperHalf = hn::Ge(quadrant, hn::Set(d, 2.0));
-    const auto middle = hn::Or(hn::Eq(quadrant, hn::Set(d, 1.0)), hn::Eq(quadrant, hn::Set(d, 2.0)));
+    const auto middle =
+        hn::Or(hn::Eq(quadrant, hn::Set(d, 1.0)), hn::Eq(quadrant, hn::Set(d, 2.0)));
     const auto negativeX = hn::Lt(x, hn::Zero(d));
     const auto negateSin = hn::Xor(upperHalf, hn::Xor(negativeX, hn::AndNot(odd, negativeR)));
     const auto negateCos = hn::Xor(middle, hn::And(odd, negativeR));

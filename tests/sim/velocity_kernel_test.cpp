@@ -89,9 +89,8 @@ TEST_P(VelocityKernelTest, EveryPointGetsTheBitsOfVelocityFromHeading)
             const TVelocity expected = VelocityFromHeading(headings[p], step);
             if ((!SameBits(vx[p], expected.VX) || !SameBits(vy[p], expected.VY)) &&
                 ++failures <= 10)
-                ADD_FAILURE() << std::hexfloat << "heading " << headings[p] << ": " << vx[p]
-                              << ", " << vy[p] << " instead of " << expected.VX << ", "
-                              << expected.VY;
+                ADD_FAILURE() << std::hexfloat << "heading " << headings[p] << ": " << vx[p] << ", "
+                              << vy[p] << " instead of " << expected.VX << ", " << expected.VY;
         }
         EXPECT_EQ(failures, 0) << "of " << count << " headings";
     }
