@@ -29,8 +29,8 @@ ORLITH_PACKAGING_PACKAGES=(dpkg-dev file lintian)
 # Needed only for scripts/check-format: the formatter, pinned to one version.
 ORLITH_FORMAT_PACKAGES=(clang-format-14)
 
-# Needed only for the presets built with clang (nogui, fuzz): the compiler,
-# with libFuzzer and the sanitizer runtimes.
+# Needed only for the presets built with clang (asan, nogui, fuzz): the
+# compiler, with libFuzzer and the sanitizer runtimes.
 ORLITH_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
 # Needed only for the preset aarch64 (scripts/check-aarch64): the cross

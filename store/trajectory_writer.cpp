@@ -46,6 +46,15 @@ THdf5Properties GroupProperties()
     return properties;
 }
 
+// Invalid when the times cannot be left out.
+THdf5Properties DatasetProperties()
+{
+    THdf5Properties properties(H5Pcreate(H5P_DATASET_CREATE));
+    if (properties.Valid() && H5Pset_obj_track_times(properties.Get(), false) < 0)
+        return THdf5Properties();
+    return properties;
+}
+
 THdf5Group MakeGroup(hid_t parent, const char* name)
 {
     const THdf5Properties properties = GroupProperties();
@@ -110,9 +119,8 @@ THdf5Dataset MakeSeries(hid_t group, const char* name, hid_t type,
         now[k + 1] = most[k + 1] = chunkShape[k + 1] = sampleShape[k];
     const int rank = static_cast<int>(sampleShape.size() + 1);
     const THdf5Space space(H5Screate_simple(rank, now.data(), most.data()));
-    const THdf5Properties properties(H5Pcreate(H5P_DATASET_CREATE));
+    const THdf5Properties properties = DatasetProperties();
     if (!space.Valid() || !properties.Valid() ||
-        H5Pset_obj_track_times(properties.Get(), false) < 0 ||
         H5Pset_chunk(properties.Get(), rank, chunkShape.data()) < 0)
         return THdf5Dataset();
     if (compress && (H5Pset_shuffle(properties.Get()) < 0 ||
@@ -226,11 +234,13 @@ bool WriteBox(hid_t poolGroup, const SimulationState& state)
         !WriteTexts(box.Get(), "boundary", boundary, false))
         return false;
     const THdf5Space space(H5Screate_simple(1, shape.data(), nullptr));
+    const THdf5Properties properties = DatasetProperties();
+    if (!space.Valid() || !properties.Valid())
+        return false;
     const THdf5Dataset data(H5Dcreate2(box.Get(), "edges", H5T_NATIVE_DOUBLE, space.Get(),
-                                       H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
-    return space.Valid() && data.Valid() &&
-           H5Dwrite(data.Get(), H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, edges.data()) >=
-               0;
+                                       H5P_DEFAULT, properties.Get(), H5P_DEFAULT));
+    return data.Valid() && H5Dwrite(data.Get(), H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT,
+                                    edges.data()) >= 0;
 }
 
 // The group of one pool with its box and its three series; heading and

@@ -4,8 +4,11 @@
 #include "store/trajectory_file.h"
 #include "tool_test.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <thread>
 
 namespace orlith::test
 {
@@ -113,14 +116,22 @@ TEST_F(CliTrajectory, KeepsTheRunsParametersAndSaysHowManySamples)
 }
 
 // One run gives one file, byte for byte: nothing in it records when or by
-// whom it was written.
+// whom it was written. The second run starts in a later second of the clock
+// than the first ended in, so that a time kept in the file (HDF5 keeps
+// seconds) shows.
 TEST_F(CliTrajectory, TheSameRunGivesTheSameBytes)
 {
-    for (const char* name : {"first.h5", "second.h5"})
-        ASSERT_EQ(Run({"--free", "1500", "--flux", "100", "--seed", "5", "--cycles", "200",
-                       "--quiet", "--trajectory-every", "50", "--trajectory", File(name).string()})
-                      .ExitStatus,
-                  0);
+    const auto write = [&](const char* name)
+    {
+        return Run({"--free", "1500", "--flux", "100", "--seed", "5", "--cycles", "200", "--quiet",
+                    "--trajectory-every", "50", "--trajectory", File(name).string()})
+            .ExitStatus;
+    };
+    ASSERT_EQ(write("first.h5"), 0);
+    const std::time_t firstEnded = std::time(nullptr);
+    while (std::time(nullptr) == firstEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(write("second.h5"), 0);
     EXPECT_TRUE(FileText("first.h5") == FileText("second.h5"));
 }
 
