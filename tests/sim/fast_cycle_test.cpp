@@ -299,8 +299,11 @@ namespace
 // The values are those of the reference cycle (and of the engine before the
 // fast one; the counts match the headless tool's --json of that time). They
 // are checked on every vector unit Highway compiled for and this CPU has,
-// so that a machine with another unit gives the same run; the sanitizer run
-// (ORLITH_TEST_SCALE below 1) takes the widest and the plainest of them.
+// so that a machine with another unit gives the same run. The scaled-down
+// suites (ORLITH_TEST_SCALE below 1: the sanitizers) take the widest only:
+// under the sanitizers the plainest, Highway's emulated unit, takes about
+// forty times as long, and FastEngineTargets still holds every unit to the
+// reference there.
 struct GoldenRun
 {
     uint8_t kind;
@@ -312,8 +315,8 @@ struct GoldenRun
 std::vector<int64_t> GoldenTargets()
 {
     std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
-    if (test::TestScale() < 1 && targets.size() > 2)
-        targets = {targets.front(), targets.back()};
+    if (test::TestScale() < 1 && targets.size() > 1)
+        targets = {targets.front()};
     return targets;
 }
 
