@@ -14,6 +14,9 @@
 // counts every point moved in every cycle, the redraws included.
 // BM_RunWithoutField makes the same runs without the redraws, as orlith-sim,
 // orlith-ensemble and the Python module run when nothing shows the picture.
+// BM_RunBesideBusyCore makes the drawn runs while a thread of the benchmark's
+// own keeps another core busy, as other work on the machine would: a second
+// engine thread must then cost little against one.
 
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
@@ -21,6 +24,8 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <thread>
 
 namespace
 {
@@ -67,6 +72,22 @@ void BM_RunWithoutField(benchmark::State& bench)
     RunScene(bench, false);
 }
 
+void BM_RunBesideBusyCore(benchmark::State& bench)
+{
+    std::atomic<bool> done{false};
+    std::thread busy(
+        [&done]
+        {
+            // A loop that never sleeps and touches no shared memory.
+            uint64_t spins = 0;
+            while (!done.load(std::memory_order_relaxed))
+                benchmark::DoNotOptimize(++spins);
+        });
+    RunScene(bench, true);
+    done.store(true);
+    busy.join();
+}
+
 } // namespace
 
 BENCHMARK(BM_Run)
@@ -77,5 +98,10 @@ BENCHMARK(BM_Run)
 BENCHMARK(BM_RunWithoutField)
     ->ArgNames({"kind", "threads", "large"})
     ->ArgsProduct({{1, 2, 3, 4}, {1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunBesideBusyCore)
+    ->ArgNames({"kind", "threads", "large"})
+    ->ArgsProduct({{1, 4}, {1, 2}, {0}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
