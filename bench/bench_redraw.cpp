@@ -5,10 +5,16 @@
 // positron scene, drawn with the real sprites. "moved" shifts every point to
 // another pixel between redraws (an erase and a draw per point, as after ten
 // cycles of a run); "still" redraws points that stayed on their pixels.
+// "cold" does, between two redraws, what a run's ten cycles of moves do to the
+// caches: it streams through more memory than they hold, so the redraw finds
+// the picture out of the caches, as it does during a run.
 
 #include "tests/support/drawn_scene.h"
 
 #include <benchmark/benchmark.h>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -17,9 +23,15 @@ using namespace orlith;
 
 constexpr int32_t Points = 50000;
 
+// Bytes streamed between two cold redraws: ten cycles of moves read and write
+// the positions and velocities of 50000 points, about 20 MB.
+constexpr std::size_t ColdBytes = 20 << 20;
+
 void BM_RedrawField(benchmark::State& bench)
 {
     const bool moved = bench.range(0) != 0;
+    const bool cold = bench.range(1) != 0;
+    std::vector<uint8_t> streamed(cold ? ColdBytes : 0);
     DrawnScene scene(KindPositron, 1, 49500, 500);
     SimulationState& state = *scene.State;
 
@@ -37,6 +49,14 @@ void BM_RedrawField(benchmark::State& bench)
             shift = -shift;
             bench.ResumeTiming();
         }
+        if (cold)
+        {
+            bench.PauseTiming();
+            for (uint8_t& byte : streamed)
+                ++byte;
+            benchmark::DoNotOptimize(streamed.data());
+            bench.ResumeTiming();
+        }
         scene.Renderer.RedrawField();
         benchmark::DoNotOptimize(scene.Field.Data());
     }
@@ -47,4 +67,7 @@ void BM_RedrawField(benchmark::State& bench)
 
 } // namespace
 
-BENCHMARK(BM_RedrawField)->Arg(1)->Arg(0)->ArgName("moved")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawField)
+    ->ArgNames({"moved", "cold"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
