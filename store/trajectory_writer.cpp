@@ -37,19 +37,12 @@ std::string Reason(const std::string& what)
     return what + ": the HDF5 library reported a failure";
 }
 
-// Objects record no times, so that the same run gives the same bytes.
-THdf5Properties GroupProperties()
+// Creation properties of `propertyClass` (groups, datasets) under which an
+// object records no times, so that the same run gives the same bytes; invalid
+// when the times cannot be left out.
+THdf5Properties UntimedProperties(hid_t propertyClass)
 {
-    THdf5Properties properties(H5Pcreate(H5P_GROUP_CREATE));
-    if (properties.Valid())
-        H5Pset_obj_track_times(properties.Get(), false);
-    return properties;
-}
-
-// Invalid when the times cannot be left out.
-THdf5Properties DatasetProperties()
-{
-    THdf5Properties properties(H5Pcreate(H5P_DATASET_CREATE));
+    THdf5Properties properties(H5Pcreate(propertyClass));
     if (properties.Valid() && H5Pset_obj_track_times(properties.Get(), false) < 0)
         return THdf5Properties();
     return properties;
@@ -57,7 +50,7 @@ THdf5Properties DatasetProperties()
 
 THdf5Group MakeGroup(hid_t parent, const char* name)
 {
-    const THdf5Properties properties = GroupProperties();
+    const THdf5Properties properties = UntimedProperties(H5P_GROUP_CREATE);
     if (!properties.Valid())
         return THdf5Group();
     return THdf5Group(H5Gcreate2(parent, name, H5P_DEFAULT, properties.Get(), H5P_DEFAULT));
@@ -119,7 +112,7 @@ THdf5Dataset MakeSeries(hid_t group, const char* name, hid_t type,
         now[k + 1] = most[k + 1] = chunkShape[k + 1] = sampleShape[k];
     const int rank = static_cast<int>(sampleShape.size() + 1);
     const THdf5Space space(H5Screate_simple(rank, now.data(), most.data()));
-    const THdf5Properties properties = DatasetProperties();
+    const THdf5Properties properties = UntimedProperties(H5P_DATASET_CREATE);
     if (!space.Valid() || !properties.Valid() ||
         H5Pset_chunk(properties.Get(), rank, chunkShape.data()) < 0)
         return THdf5Dataset();
@@ -234,7 +227,7 @@ bool WriteBox(hid_t poolGroup, const SimulationState& state)
         !WriteTexts(box.Get(), "boundary", boundary, false))
         return false;
     const THdf5Space space(H5Screate_simple(1, shape.data(), nullptr));
-    const THdf5Properties properties = DatasetProperties();
+    const THdf5Properties properties = UntimedProperties(H5P_DATASET_CREATE);
     if (!space.Valid() || !properties.Valid())
         return false;
     const THdf5Dataset data(H5Dcreate2(box.Get(), "edges", H5T_NATIVE_DOUBLE, space.Get(),
