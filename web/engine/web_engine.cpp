@@ -116,6 +116,15 @@ const char* HandOut(std::string text)
     return Engine().Text.c_str();
 }
 
+// The first `size` bytes of what the page handed in through OrlithInput (no
+// more than it holds).
+std::string_view HandedIn(int size)
+{
+    const std::vector<uint8_t>& input = Engine().Input;
+    return {reinterpret_cast<const char*>(input.data()),
+            std::min(input.size(), static_cast<std::size_t>(std::max(size, 0)))};
+}
+
 const char* HandOutBytes(std::string bytes)
 {
     Engine().Bytes = std::move(bytes);
@@ -301,10 +310,7 @@ extern "C"
         TWebEngine& engine = Engine();
         if (engine.SavedContent.empty())
             return HandOutBytes({});
-        const std::string_view packed(
-            reinterpret_cast<const char*>(engine.Input.data()),
-            std::min(engine.Input.size(), static_cast<std::size_t>(size)));
-        return HandOutBytes(EncodeStateFile(std::move(engine.SavedContent), packed));
+        return HandOutBytes(EncodeStateFile(std::move(engine.SavedContent), HandedIn(size)));
     }
 
     // Loading a state, before it is read: 1 when a file of `size` bytes may
@@ -324,8 +330,7 @@ extern "C"
     EMSCRIPTEN_KEEPALIVE int OrlithReadState(int size)
     {
         TWebEngine& engine = Engine();
-        engine.LoadedBytes.assign(reinterpret_cast<const char*>(engine.Input.data()),
-                                  std::min(engine.Input.size(), static_cast<std::size_t>(size)));
+        engine.LoadedBytes = HandedIn(size);
         engine.Loaded = ReadPackedRun(engine.LoadedBytes, engine.StateError);
         return engine.Loaded ? 1 : 0;
     }
