@@ -58,9 +58,8 @@ constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 // Below 2^-26, x - x^3/6 lies within x^2/6 < 2^-54.5 of x relatively, less
 // than half the gap to the next double towards zero: sin x rounds to x.
 constexpr double SinIsItself = 0x1p-26;
-// Below 2^-27, 1 - x^2/2 lies above 1 - 2^-55, nearer to 1 than to the double
-// below it (1 - 2^-53).
-constexpr double CosIsOne = 0x1p-27;
+// CosIsOne (cr_math_tables.h) is 2^-27: below it, 1 - x^2/2 lies above
+// 1 - 2^-55, nearer to 1 than to the double below it (1 - 2^-53).
 // Below 2^-27, atan x lies within x^2/3 < 2^-55.5 of x relatively.
 constexpr double AtanIsItself = 0x1p-27;
 // From 2^53 on, atan x = pi/2 - 1/x + ... lies within 2^-53 of pi/2, nearer
@@ -73,7 +72,7 @@ constexpr double AtanIsHalfPi = 0x1p53;
 // exact (Sterbenz), and |v - i/128| <= 1/256 (1 + 2^-50).
 int NearestTablePoint(double v)
 {
-    return static_cast<int>(v * 128 + 0x1.fffffffffffffp-2);
+    return static_cast<int>(v * 128 + TablePointRounding);
 }
 
 // 2^k for -1022 <= k <= 1023.
@@ -102,17 +101,12 @@ struct TReduced
 // has the precision for that.
 std::optional<TReduced> Reduce(double ax)
 {
-    constexpr double CodyWaiteLimit = 32;
-    constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
-    constexpr double P1 = 0x1.921fb54442d2p+0;
-    constexpr double P2 = -0x1.ee59d9cceba4p-50;
-    constexpr double P3 = 0x1.b839a252049c1p-104;
     if (ax < CodyWaiteLimit)
     {
-        const auto k = static_cast<int>(ax * TwoOverPi + 0.5);
+        const auto k = static_cast<int>(ax * TwoOverPiRounded + 0.5);
         const double kd = k;
-        const TDoubleDouble s = TwoSum(ax - kd * P1, -(kd * P2));
-        const TDoubleDouble r = FastTwoSum(s.Hi, s.Lo - kd * P3);
+        const TDoubleDouble s = TwoSum(ax - kd * CodyWaiteP1, -(kd * CodyWaiteP2));
+        const TDoubleDouble r = FastTwoSum(s.Hi, s.Lo - kd * CodyWaiteP3);
         const bool negative = r.Hi < 0;
         return TReduced{static_cast<uint32_t>(k) & 3, negative,
                         negative ? TDoubleDouble{-r.Hi, -r.Lo} : r};
@@ -151,14 +145,6 @@ struct TAngleParts
 
 TAngleParts SplitAngle(TDoubleDouble r)
 {
-    // Taylor coefficients of sin h - h and cos h - 1.
-    constexpr double S3 = -1.0 / 6;
-    constexpr double S5 = 1.0 / 120;
-    constexpr double S7 = -1.0 / 5040;
-    constexpr double C4 = 1.0 / 24;
-    constexpr double C6 = -1.0 / 720;
-    constexpr double C8 = 1.0 / 40320;
-
     const int i = NearestTablePoint(r.Hi);
     // r.Hi - i/128 is exact; the sum with r.Lo is made exact.
     const TDoubleDouble h = TwoSum(r.Hi - i * SinCosTableStep, r.Lo);
@@ -166,11 +152,11 @@ TAngleParts SplitAngle(TDoubleDouble r)
     // -(H + HLo)^2 / 2 to second order, the square of H exact.
     const TDoubleDouble square = TwoProd(h.Hi, h.Hi);
     const double cHi = -0.5 * square.Hi;
-    const double tail = h2 * h2 * (C4 + h2 * (C6 + h2 * C8));
+    const double tail = h2 * h2 * (CosTail4 + h2 * (CosTail6 + h2 * CosTail8));
     const double cLo = (-0.5 * square.Lo - h.Hi * h.Lo) + tail;
     // sin(H + HLo) - (H + HLo) to first order in HLo: its derivative is
     // cos H - 1.
-    const double s = h.Hi * h2 * (S3 + h2 * (S5 + h2 * S7)) + cHi * h.Lo;
+    const double s = h.Hi * h2 * (SinTail3 + h2 * (SinTail5 + h2 * SinTail7)) + cHi * h.Lo;
     return {&SinCosTable[i], h.Hi, h.Lo, s, cHi, cLo};
 }
 
@@ -217,7 +203,7 @@ std::optional<double> RoundedIfDecided(TDoubleDouble y, bool negate, double boun
 
 double TrigBound(const TAngleParts& p, TDoubleDouble y)
 {
-    return 0x1p-48 * std::fabs(p.S) + 0x1p-80 * std::fabs(y.Hi);
+    return TailBound * std::fabs(p.S) + ResultBound * std::fabs(y.Hi);
 }
 
 // sin of x = (4n + q) pi/2 +- R: sin R, cos R, -sin R, -cos R for q = 0 ... 3.
@@ -334,7 +320,7 @@ std::optional<double> FastAtan(double x)
         const TDoubleDouble rest = FastTwoSum(HalfPi.Hi, -y.Hi);
         y = FastTwoSum(rest.Hi, rest.Lo + (HalfPi.Lo - y.Lo));
     }
-    return RoundedIfDecided(y, x < 0, 0x1p-48 * std::fabs(w) + 0x1p-80 * std::fabs(y.Hi));
+    return RoundedIfDecided(y, x < 0, TailBound * std::fabs(w) + ResultBound * std::fabs(y.Hi));
 }
 
 } // namespace orlith::crmath

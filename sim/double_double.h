@@ -24,6 +24,9 @@ static_assert(FLT_EVAL_METHOD == 0);
 namespace orlith::crmath
 {
 
+// 2^27 + 1: Veltkamp's splitting of a double into two halves of 26 bits.
+inline constexpr double VeltkampSplitter = 134217729.0;
+
 struct TDoubleDouble
 {
     double Hi;
@@ -58,11 +61,10 @@ inline TDoubleDouble TwoProd(double a, double b)
 #if defined(__FMA__) || defined(__ARM_FEATURE_FMA)
     return {p, std::fma(a, b, -p)};
 #else
-    constexpr double Splitter = 134217729.0; // 2^27 + 1
-    const double ga = Splitter * a;
+    const double ga = VeltkampSplitter * a;
     const double aHi = ga - (ga - a);
     const double aLo = a - aHi;
-    const double gb = Splitter * b;
+    const double gb = VeltkampSplitter * b;
     const double bHi = gb - (gb - b);
     const double bLo = b - bHi;
     return {p, ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo};

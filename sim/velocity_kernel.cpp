@@ -90,7 +90,7 @@ template <class D, class V> void TwoProd(D d, V a, V b, V& hi, V& lo)
     (void)d;
     lo = hn::MulSub(a, b, hi);
 #else
-    const V splitter = hn::Set(d, 134217729.0); // 2^27 + 1
+    const V splitter = hn::Set(d, crmath::VeltkampSplitter);
     const V ga = hn::Mul(splitter, a);
     const V aHi = hn::Sub(ga, hn::Sub(ga, a));
     const V aLo = hn::Sub(a, aHi);
@@ -107,8 +107,8 @@ template <class D, class V> void TwoProd(D d, V a, V b, V& hi, V& lo)
 // the lanes where the rounding is decided, and their values in `rounded`.
 template <class D, class V> hn::Mask<D> RoundedIfDecided(D d, V hi, V lo, V s, V& rounded)
 {
-    const V bound = hn::Add(hn::Mul(hn::Set(d, 0x1p-48), hn::Abs(s)),
-                            hn::Mul(hn::Set(d, 0x1p-80), hn::Abs(hi)));
+    const V bound = hn::Add(hn::Mul(hn::Set(d, crmath::TailBound), hn::Abs(s)),
+                            hn::Mul(hn::Set(d, crmath::ResultBound), hn::Abs(hi)));
     const V down = hn::Add(hi, hn::Sub(lo, bound));
     rounded = hn::Add(hi, hn::Add(lo, bound));
     return hn::Eq(down, rounded);
@@ -122,16 +122,18 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
     // Below 2^-27 sin x = x and cos x = 1 (cr_math_fast.cpp); from 32 on the
     // reduction needs more of pi/2. NaN fails both comparisons.
     const V absX = hn::Abs(x);
-    const auto inRange = hn::And(hn::Ge(absX, hn::Set(d, 0x1p-27)), hn::Lt(absX, hn::Set(d, 32.0)));
+    const auto inRange = hn::And(hn::Ge(absX, hn::Set(d, crmath::CosIsOne)),
+                                 hn::Lt(absX, hn::Set(d, crmath::CodyWaiteLimit)));
     const V ax = hn::IfThenElse(inRange, absX, hn::Set(d, 1.0));
 
     // Cody and Waite: r = ax - k pi/2 as a double-double.
-    const V k = hn::Floor(hn::Add(hn::Mul(ax, hn::Set(d, 0x1.45f306dc9c883p-1)), hn::Set(d, 0.5)));
+    const V k =
+        hn::Floor(hn::Add(hn::Mul(ax, hn::Set(d, crmath::TwoOverPiRounded)), hn::Set(d, 0.5)));
     V sHi, sLo;
-    TwoSum(hn::Sub(ax, hn::Mul(k, hn::Set(d, 0x1.921fb54442d2p+0))),
-           hn::Neg(hn::Mul(k, hn::Set(d, -0x1.ee59d9cceba4p-50))), sHi, sLo);
+    TwoSum(hn::Sub(ax, hn::Mul(k, hn::Set(d, crmath::CodyWaiteP1))),
+           hn::Neg(hn::Mul(k, hn::Set(d, crmath::CodyWaiteP2))), sHi, sLo);
     V rHi, rLo;
-    FastTwoSum(sHi, hn::Sub(sLo, hn::Mul(k, hn::Set(d, 0x1.b839a252049c1p-104))), rHi, rLo);
+    FastTwoSum(sHi, hn::Sub(sLo, hn::Mul(k, hn::Set(d, crmath::CodyWaiteP3))), rHi, rLo);
     const auto negativeR = hn::Lt(rHi, hn::Zero(d));
     rHi = hn::IfThenElse(negativeR, hn::Neg(rHi), rHi);
     rLo = hn::IfThenElse(negativeR, hn::Neg(rLo), rLo);
@@ -141,7 +143,7 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
 
     // |r| = i/128 + h with the nearest table point i/128.
     const V i =
-        hn::Floor(hn::Add(hn::Mul(rHi, hn::Set(d, 128.0)), hn::Set(d, 0x1.fffffffffffffp-2)));
+        hn::Floor(hn::Add(hn::Mul(rHi, hn::Set(d, 128.0)), hn::Set(d, crmath::TablePointRounding)));
     V hHi, hLo;
     TwoSum(hn::Sub(rHi, hn::Mul(i, hn::Set(d, crmath::SinCosTableStep))), rLo, hHi, hLo);
     const V h2 = hn::Mul(hHi, hHi);
@@ -149,15 +151,15 @@ template <class D, class V> hn::Mask<D> SinCos(D d, V x, V& sinX, V& cosX)
     TwoProd(d, hHi, hHi, squareHi, squareLo);
     const V cHi = hn::Mul(hn::Set(d, -0.5), squareHi);
     const V tail = hn::Mul(
-        hn::Mul(h2, h2),
-        hn::Add(hn::Set(d, 1.0 / 24), hn::Mul(h2, hn::Add(hn::Set(d, -1.0 / 720),
-                                                          hn::Mul(h2, hn::Set(d, 1.0 / 40320))))));
+        hn::Mul(h2, h2), hn::Add(hn::Set(d, crmath::CosTail4),
+                                 hn::Mul(h2, hn::Add(hn::Set(d, crmath::CosTail6),
+                                                     hn::Mul(h2, hn::Set(d, crmath::CosTail8))))));
     const V cLo = hn::Add(hn::Sub(hn::Mul(hn::Set(d, -0.5), squareLo), hn::Mul(hHi, hLo)), tail);
     const V s =
         hn::Add(hn::Mul(hn::Mul(hHi, h2),
-                        hn::Add(hn::Set(d, -1.0 / 6),
-                                hn::Mul(h2, hn::Add(hn::Set(d, 1.0 / 120),
-                                                    hn::Mul(h2, hn::Set(d, -1.0 / 5040)))))),
+                        hn::Add(hn::Set(d, crmath::SinTail3),
+                                hn::Mul(h2, hn::Add(hn::Set(d, crmath::SinTail5),
+                                                    hn::Mul(h2, hn::Set(d, crmath::SinTail7)))))),
                 hn::Mul(cHi, hLo));
 
     const crmath::TSinCosColumns& table = crmath::SinCosColumns();
@@ -233,6 +235,11 @@ template <class D, class V> hn::Mask<D> Velocities(D d, V heading, double step, 
     return hn::Not(decided);
 }
 
+bool LaneIsSet(const uint8_t* bits, int32_t lane)
+{
+    return ((bits[lane / 8] >> (lane % 8)) & 1) != 0;
+}
+
 void SetOnePoint(const double* heading, int32_t p, double step, double* vx, double* vy)
 {
     const TVelocity velocity = VelocityFromHeading(heading[p], step);
@@ -266,7 +273,7 @@ void VelocitiesFromHeadings(const double* heading, const int32_t* indices, int32
             {
                 hn::StoreMaskBits(d, left, leftBits);
                 for (int32_t j = 0; j < lanes; ++j)
-                    if (((leftBits[j / 8] >> (j % 8)) & 1) != 0)
+                    if (LaneIsSet(leftBits, j))
                         SetOnePoint(heading, k + j, step, vx, vy);
             }
             continue;
@@ -281,7 +288,7 @@ void VelocitiesFromHeadings(const double* heading, const int32_t* indices, int32
         for (int32_t j = 0; j < lanes; ++j)
         {
             const int32_t p = indices[k + j];
-            if (anyLeft && ((leftBits[j / 8] >> (j % 8)) & 1) != 0)
+            if (anyLeft && LaneIsSet(leftBits, j))
             {
                 SetOnePoint(heading, p, step, vx, vy);
                 continue;
