@@ -130,7 +130,9 @@ async function recordVideo() {
   }
   button.textContent = 'Record video';
   button.classList.remove('pressed');
-  download(await recorder.stop(), 'orlith.webm');
+  const video = await recorder.stop();
+  if (video === null) showStatus('No video was made: the browser\'s encoder gave no frame.');
+  else download(video, 'orlith.webm');
 }
 
 function help() {

@@ -82,7 +82,17 @@ async function downloaded(page, action) {
       });
     });
     await action();
-    return readFileSync(path.join(folder, await done));
+    // A download that never comes fails with what the page says instead.
+    let waiting;
+    const noDownload = new Promise((resolve, reject) => {
+      waiting = setTimeout(async () => reject(new Error(`no download came; the page says: ${
+        await page.$eval('#status', (status) => status.textContent)}`)), 20000);
+    });
+    try {
+      return readFileSync(path.join(folder, await Promise.race([done, noDownload])));
+    } finally {
+      clearTimeout(waiting);
+    }
   } finally {
     await session.detach();
     rmSync(folder, { recursive: true, force: true });
@@ -355,7 +365,8 @@ describe('the page', () => {
     // A WebM file begins with the EBML header's identifier, and frames of a
     // 1000 x 1000 field with moving points take more than a few hundred bytes.
     assert.ok(video.subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
-      'the download is no WebM file');
+      `the download is no WebM file: ${video.length} bytes, beginning ${
+        video.subarray(0, 16).toString('hex')}`);
     assert.ok(video.length > 1000, `${video.length} bytes`);
     assert.deepEqual(page.problems, []);
     await page.browserContext().close();
