@@ -46,10 +46,10 @@ void RunScene(benchmark::State& bench, bool drawField)
     DrawnScene scene(kind, 1, Free, Flux, ColorBlack, large ? "0.05" : "0.01",
                      large ? "0.02" : "0.002");
     FixedClockHost host(
-        [&]
+        [&](TWorkTeam& team)
         {
             if (drawField)
-                scene.Renderer.RedrawField();
+                scene.Renderer.RedrawField(team);
         });
     const std::atomic<bool> noStop{false};
     TEngineRun run(TEngineOptions{threads});

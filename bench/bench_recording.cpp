@@ -52,9 +52,9 @@ class TBenchHost final : public EngineHost
     TBenchHost(DrawnScene& scene, TFieldRecording& recording) : Scene(scene), Recording(recording)
     {
     }
-    void RedrawField() override
+    void RedrawField(TWorkTeam& team) override
     {
-        Scene.Renderer.RedrawField();
+        Scene.Renderer.RedrawField(team);
         Recording.AfterRedraw(*Scene.State, Scene.Field);
     }
     void ShowCycleCount(int32_t) override {}

@@ -31,6 +31,7 @@ void BM_RedrawField(benchmark::State& bench)
 {
     const bool moved = bench.range(0) != 0;
     const bool cold = bench.range(1) != 0;
+    TWorkTeam team(static_cast<int>(bench.range(2)));
     std::vector<uint8_t> streamed(cold ? ColdBytes : 0);
     DrawnScene scene(KindPositron, 1, 49500, 500);
     SimulationState& state = *scene.State;
@@ -57,7 +58,7 @@ void BM_RedrawField(benchmark::State& bench)
             benchmark::DoNotOptimize(streamed.data());
             bench.ResumeTiming();
         }
-        scene.Renderer.RedrawField();
+        scene.Renderer.RedrawField(team);
         benchmark::DoNotOptimize(scene.Field.Data());
     }
     bench.counters["per_point"] =
@@ -68,6 +69,6 @@ void BM_RedrawField(benchmark::State& bench)
 } // namespace
 
 BENCHMARK(BM_RedrawField)
-    ->ArgNames({"moved", "cold"})
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"moved", "cold", "threads"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ class TRenderingHost final : public EngineHost
 {
   public:
     explicit TRenderingHost(TFieldRenderer& renderer) : Renderer(renderer) {}
-    void RedrawField() override { Renderer.RedrawField(); }
+    void RedrawField(TWorkTeam& team) override { Renderer.RedrawField(team); }
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}
     void Beep() override {}

@@ -16,9 +16,9 @@ THeadlessHost::THeadlessHost(THeadlessSimulation& simulation, std::function<void
 {
 }
 
-void THeadlessHost::RedrawField()
+void THeadlessHost::RedrawField(TWorkTeam& team)
 {
-    Simulation.RedrawField();
+    Simulation.RedrawField(team);
     if (AfterRedraw)
         AfterRedraw();
 }

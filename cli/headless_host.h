@@ -28,7 +28,7 @@ class THeadlessHost final : public EngineHost
     THeadlessHost(THeadlessSimulation& simulation, std::function<void()> pump,
                   std::function<void()> afterRedraw = {});
 
-    void RedrawField() override;
+    void RedrawField(TWorkTeam& team) override;
     void ShowCycleCount(int32_t count) override;
     void PumpEvents() override;
     void Beep() override;

@@ -42,6 +42,12 @@ void THeadlessSimulation::RedrawField()
         FieldRenderer.RedrawField();
 }
 
+void THeadlessSimulation::RedrawField(TWorkTeam& team)
+{
+    if (DrawsField())
+        FieldRenderer.RedrawField(team);
+}
+
 TParameterTexts THeadlessSimulation::SceneTexts() const
 {
     return ParameterTextsOf(FieldTexts);

@@ -55,8 +55,10 @@ class THeadlessSimulation
     const SimulationState& State() const { return *StateRecord; }
     bool DrawsField() const { return Drawing == TFieldDrawing::Drawn; }
     // Brings the field picture up to date with the points, as the window's
-    // redraw does; nothing when the field is not drawn.
+    // redraw does; nothing when the field is not drawn. The second form
+    // shares the drawing among `team`'s threads, with the same picture.
     void RedrawField();
+    void RedrawField(TWorkTeam& team);
     // The field picture: the window's picture of the run only when DrawsField().
     const TRaster& Field() const { return FieldPicture; }
     // The field texts after the scene setup: the values used.

@@ -92,27 +92,31 @@ TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point
             TruncToInt32(depth * point.Z / state.WorldDepth)};
 }
 
-void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool, int32_t count)
+void TPoolProjection::Project(const SimulationState& state, const TGranulePool& pool, int32_t begin,
+                              int32_t end)
 {
+    if (end <= begin)
+        return;
+    const auto first = static_cast<std::size_t>(begin);
     TProjectionPass pass{};
-    pass.X = pool.X.data();
-    pass.Y = pool.Y.data();
-    pass.Z = pool.Z.data();
-    pass.Count = count;
+    pass.X = pool.X.data() + first;
+    pass.Y = pool.Y.data() + first;
+    pass.Z = pool.Z.data() + first;
+    pass.Count = end - begin;
     pass.XRatio =
         static_cast<double>((state.FieldWidth - 1) / static_cast<Extended>(state.WorldWidth));
     pass.YRatio =
         static_cast<double>((state.FieldHeight - 1) / static_cast<Extended>(state.WorldHeight));
     pass.ZRatio =
         static_cast<double>((state.FieldDepth - 1) / static_cast<Extended>(state.WorldDepth));
-    pass.PixX = PixX.data();
-    pass.PixY = PixY.data();
-    pass.PixZ = PixZ.data();
-    pass.Unsure = Unsure.data();
+    pass.PixX = PixX.data() + first;
+    pass.PixY = PixY.data() + first;
+    pass.PixZ = PixZ.data() + first;
+    pass.Unsure = Unsure.data() + first;
     const int32_t unsure = ProjectPoints(pass);
     for (int32_t k = 0; k < unsure; ++k)
     {
-        const auto i = static_cast<std::size_t>(Unsure[static_cast<std::size_t>(k)]);
+        const std::size_t i = first + static_cast<std::size_t>(pass.Unsure[k]);
         const TProjectedPoint exact = ProjectPoint(state, pool[i]);
         PixX[i] = exact.PixX;
         PixY[i] = exact.PixY;
@@ -138,37 +142,100 @@ TSpritePlacements PlaceBodySprites(const SimulationState& state)
 TFieldRenderer::TFieldRenderer(SimulationState& state, TRaster& field, TRaster& lensSprite,
                                TRaster& caveSprite, std::function<void()> pump)
     : State(state), Field(field), LensSprite(lensSprite), CaveSprite(caveSprite),
-      PumpMessages(std::move(pump))
+      PumpMessages(std::move(pump)), Writes(field)
 {
 }
 
 void TFieldRenderer::RedrawField()
+{
+    TWorkTeam alone(1);
+    RedrawField(alone);
+}
+
+void TFieldRenderer::RedrawField(TWorkTeam& team)
 {
     // Every erase comes before every draw, so a pixel that one point leaves
     // and another takes keeps the colour of the point that took it. Flux
     // points are shown for the positron and the electron only. Nothing moves
     // during a redraw, so each pool is projected once for its erase and draw.
     const bool fluxShown = State.ParticleKind <= KindElectron;
-    const int32_t fluxErased = InPool(State.FluxShown);
-    const int32_t fluxDrawn = InPool(State.FluxCount);
+    const bool fluxErased = fluxShown && (State.FluxCount > 0 || State.FluxShown > 0);
+    const int32_t fluxErases = fluxErased ? InPool(State.FluxShown) : 0;
+    const int32_t fluxDraws = fluxShown && State.FluxCount > 0 ? InPool(State.FluxCount) : 0;
     const int32_t granules = InPool(State.FreeCount);
 
-    if (fluxShown && (State.FluxCount > 0 || State.FluxShown > 0))
+    // The parts gather their shares of the points, then write their bands of
+    // the picture (banded_writes.h).
+    const int parts = std::min(team.PartsFor(int64_t{granules} + std::max(fluxErases, fluxDraws)),
+                               TBandedWrites::MaximumParts);
+    Writes.Begin(Field, parts);
+    auto gather = [&](int part)
     {
-        FluxNow.Project(State, State.FluxPool, std::max(fluxErased, fluxDrawn));
-        ErasePoints(State.FluxPool, FluxNow, fluxErased);
-        if (State.FluxCount == 0)
-            State.FluxShown = 0;
-    }
-    if (State.FreeCount > 0)
+        GatherPool(State.FluxPool, FluxNow, fluxErases, fluxDraws, true, part, parts);
+        GatherPool(State.GranulePool, GranulesNow, granules, granules, false, part, parts);
+    };
+    team.Run(parts, gather);
+    if (fluxErased && State.FluxCount == 0)
+        State.FluxShown = 0;
+
+    auto write = [&](int part)
     {
-        GranulesNow.Project(State, State.GranulePool, granules);
-        ErasePoints(State.GranulePool, GranulesNow, granules);
-        DrawPoints(State.GranulePool, GranulesNow, granules, false);
-    }
-    if (fluxShown && State.FluxCount > 0)
-        DrawPoints(State.FluxPool, FluxNow, fluxDrawn, true);
+        const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
+        for (int band = bands.Begin; band < bands.End; ++band)
+            Writes.WriteBand(band, Field);
+    };
+    team.Run(parts, write);
     DrawBodySprites();
+}
+
+void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases,
+                                int32_t draws, bool flux, int part, int parts)
+{
+    const int32_t projected = std::max(erases, draws);
+    const int32_t begin = PartBegin(projected, part, parts);
+    const int32_t end = PartBegin(projected, part + 1, parts);
+    now.Project(State, points, begin, end);
+
+    TBandedWrites::TGatherer erase =
+        Writes.Gatherer(flux ? TWriteKind::FluxErase : TWriteKind::GranuleErase, part, begin);
+    TBandedWrites::TGatherer draw =
+        Writes.Gatherer(flux ? TWriteKind::FluxDraw : TWriteKind::GranuleDraw, part, begin);
+    const int32_t height = State.FieldHeight;
+    // A row outside 0..height - 1 stays outside after the flip: skipped.
+    const auto eraseIfLeft = [&](std::size_t i)
+    {
+        const int32_t pixX = points.PixX[i];
+        const int32_t pixY = points.PixY[i];
+        const bool left =
+            now.PixX[i] != pixX || now.PixY[i] != pixY || now.PixZ[i] != points.PixZ[i];
+        if (left && pixY >= 0 && pixY < height)
+            erase.Add(pixX, height - 1 - pixY, 0);
+    };
+    const auto drawAndKeep = [&](std::size_t i)
+    {
+        const int32_t pixX = now.PixX[i];
+        const int32_t pixY = now.PixY[i];
+        const int32_t pixZ = now.PixZ[i];
+        if (pixY >= 0 && pixY < height)
+            draw.Add(pixX, height - 1 - pixY, static_cast<uint8_t>(pixZ));
+        points.PixZ[i] = pixZ;
+        points.PixX[i] = pixX;
+        points.PixY[i] = pixY;
+    };
+    // Each point's erase is gathered before its new pixel replaces the old.
+    const auto first = static_cast<std::size_t>(begin);
+    const auto both = static_cast<std::size_t>(std::max(begin, std::min({end, erases, draws})));
+    for (std::size_t i = first; i < both; ++i)
+    {
+        eraseIfLeft(i);
+        drawAndKeep(i);
+    }
+    for (std::size_t i = both; i < static_cast<std::size_t>(std::min(end, erases)); ++i)
+        eraseIfLeft(i);
+    for (std::size_t i = both; i < static_cast<std::size_t>(std::min(end, draws)); ++i)
+        drawAndKeep(i);
+    Writes.Keep(erase);
+    Writes.Keep(draw);
 }
 
 void TFieldRenderer::ClearField()
@@ -213,57 +280,6 @@ void TFieldRenderer::DrawBodySprites()
         else
             Field.Draw(placement.X, placement.Y, sprite);
     }
-}
-
-void TFieldRenderer::ErasePoints(const TGranulePool& points, const TPoolProjection& now,
-                                 int32_t count)
-{
-    const int32_t height = State.FieldHeight;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
-    {
-        if (i + PrefetchAhead < static_cast<std::size_t>(count))
-            PrefetchPixel(points.PixX[i + PrefetchAhead], points.PixY[i + PrefetchAhead]);
-        const int32_t pixX = points.PixX[i];
-        const int32_t pixY = points.PixY[i];
-        if (now.PixX[i] == pixX && now.PixY[i] == pixY && now.PixZ[i] == points.PixZ[i])
-            continue;
-        // A row outside 0..height - 1 stays outside after the flip: skipped.
-        if (pixY >= 0 && pixY < height)
-            Field.SetPixel(pixX, height - 1 - pixY, ColorBlack);
-    }
-}
-
-void TFieldRenderer::DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count,
-                                bool flux)
-{
-    const int32_t height = State.FieldHeight;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
-    {
-        if (i + PrefetchAhead < static_cast<std::size_t>(count))
-            PrefetchPixel(now.PixX[i + PrefetchAhead], now.PixY[i + PrefetchAhead]);
-        const int32_t pixX = now.PixX[i];
-        const int32_t pixY = now.PixY[i];
-        const int32_t pixZ = now.PixZ[i];
-        if (pixY >= 0 && pixY < height)
-            Field.SetPixel(pixX, height - 1 - pixY, flux ? FluxColor : GranuleColor(pixZ));
-        points.PixZ[i] = pixZ;
-        points.PixX[i] = pixX;
-        points.PixY[i] = pixY;
-    }
-}
-
-void TFieldRenderer::PrefetchPixel(int32_t pixX, int32_t pixY) const
-{
-    // The field is far larger than the caches and the points lie in no order,
-    // so each pixel write misses; asking for the line a few points ahead hides
-    // most of that wait. Positions off the picture are not asked for.
-    const int32_t row = State.FieldHeight - 1 - pixY;
-    if (Field.Contains(pixX, row))
-        __builtin_prefetch(Field.Data() +
-                               static_cast<std::size_t>(row) *
-                                   static_cast<std::size_t>(Field.Stride()) +
-                               static_cast<std::size_t>(pixX) * TRaster::BytesPerPixel,
-                           1);
 }
 
 void TFieldRenderer::Pump()

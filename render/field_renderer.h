@@ -14,8 +14,10 @@
 // holds plain rasters. The pump lets pending window messages run once; a build
 // without a window leaves it empty.
 
+#include "render/banded_writes.h"
 #include "render/raster.h"
 #include "sim/state.h"
+#include "sim/work_team.h"
 
 #include <array>
 #include <cstdint>
@@ -92,8 +94,9 @@ struct TPoolProjection
     std::vector<int32_t> PixZ = std::vector<int32_t>(PoolCapacity);
     std::vector<int32_t> Unsure = std::vector<int32_t>(PoolCapacity);
 
-    // Projects the first `count` points of `pool`, exactly as ProjectPoint.
-    void Project(const SimulationState& state, const TGranulePool& pool, int32_t count);
+    // Projects the points begin .. end - 1 of `pool`, exactly as ProjectPoint.
+    void Project(const SimulationState& state, const TGranulePool& pool, int32_t begin,
+                 int32_t end);
 };
 
 class TFieldRenderer
@@ -105,8 +108,11 @@ class TFieldRenderer
                    std::function<void()> pump = {});
 
     // The incremental redraw: flux erase, granule erase, granule draw, flux
-    // draw, sprites, in this order.
+    // draw, sprites, in this order, on the calling thread.
     void RedrawField();
+    // The same redraw, shared among the threads of `team`, with the same
+    // picture.
+    void RedrawField(TWorkTeam& team);
     // Paints the whole field picture black.
     void ClearField();
     // Makes black the transparent colour of both sprites and switches their
@@ -122,13 +128,13 @@ class TFieldRenderer
     std::function<void()> SpriteHook();
 
   private:
-    void ErasePoints(const TGranulePool& points, const TPoolProjection& now, int32_t count);
-    void DrawPoints(TGranulePool& points, const TPoolProjection& now, int32_t count, bool flux);
-    void PrefetchPixel(int32_t pixX, int32_t pixY) const;
+    // Part `part` of `parts` of one pool: its share of the first
+    // max(erases, draws) points projected, the erases of the first `erases`
+    // points that left their pixels and the draws of the first `draws`
+    // gathered, and the new pixels kept in the points' pixel fields.
+    void GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases, int32_t draws,
+                    bool flux, int part, int parts);
     void Pump();
-
-    // How many points ahead a pixel is asked for.
-    static constexpr std::size_t PrefetchAhead = 16;
 
     SimulationState& State;
     TRaster& Field;
@@ -137,6 +143,7 @@ class TFieldRenderer
     std::function<void()> PumpMessages;
     TPoolProjection GranulesNow;
     TPoolProjection FluxNow;
+    TBandedWrites Writes;
     std::vector<TOpaqueRun> LensRuns;
     std::vector<TOpaqueRun> CaveRuns;
     bool RunsReady = false;

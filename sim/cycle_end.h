@@ -8,6 +8,7 @@
 
 #include "sim/engine_host.h"
 #include "sim/state.h"
+#include "sim/work_team.h"
 
 #include <cstdint>
 #include <limits>
@@ -24,12 +25,13 @@ enum class TCycleEnd
 // Redraws when the count before the increment ends in 1, advances CycleCount
 // (wrapping to 0 after INT32_MAX, never to a negative value), and shows the
 // new count and pumps events when it ends in 1. Handlers may change anything
-// inside the pump; nothing of the state is touched after it.
-inline void FinishCycle(SimulationState& state, EngineHost& host)
+// inside the pump; nothing of the state is touched after it. The redraw may
+// share its work among `team`'s threads.
+inline void FinishCycle(SimulationState& state, EngineHost& host, TWorkTeam& team)
 {
     // E. Redraw by the count before this cycle's increment.
     if (state.CycleCount % 10 == 1)
-        host.RedrawField();
+        host.RedrawField(team);
 
     // F. The count wraps to 0 after INT32_MAX, never to a negative value.
     if (state.CycleCount == std::numeric_limits<int32_t>::max())

@@ -14,10 +14,9 @@ namespace orlith
 namespace
 {
 
-// The move kernel's slices: as many threads as asked up to MaximumThreads;
-// the engine's own choice stops at AutomaticThreads, beyond which the memory
-// traffic of the moves, not the arithmetic, sets the pace.
-constexpr int MaximumThreads = 8;
+// As many threads as asked up to MaximumEngineThreads; the engine's own choice
+// stops at AutomaticThreads, beyond which the memory traffic of the moves, not
+// the arithmetic, sets the pace.
 constexpr int AutomaticThreads = 4;
 
 static_assert(std::atomic<bool>::is_always_lock_free,
@@ -55,7 +54,7 @@ std::unique_ptr<TFastCycleWork> NewRunWork(const TEngineOptions& options)
 int EngineThreads(const TEngineOptions& options)
 {
     if (options.Threads > 0)
-        return std::min(options.Threads, MaximumThreads);
+        return std::min(options.Threads, MaximumEngineThreads);
     const auto cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, AutomaticThreads);
 }

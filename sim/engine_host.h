@@ -7,14 +7,16 @@
 // builds without a window use NullEngineHost or a host of their own.
 //
 // CONTRACT (read before implementing a host)
-// - Everything runs on one thread. The engine calls the host only from inside
+// - The host runs on the engine's thread. The engine calls it only from inside
 //   Start or RunCycles: Beep (nothing to run) or Now (StartTime) at the entry
 //   of a run; RedrawField after all moves and collisions of a cycle whose
 //   count, before its increment, ends in 1; ShowCycleCount and then
 //   PumpEvents as the last thing of a cycle whose new count ends in 1, so
 //   every tenth cycle.
 // - RedrawField must not let window events run: the engine is in the middle
-//   of a cycle there and does not expect the state to change.
+//   of a cycle there and does not expect the state to change. It may hand
+//   parts of the drawing to the engine's threads with team.Run, which returns
+//   when they are done; nothing else of the host runs on another thread.
 // - PumpEvents may run any handler to completion, nested. Handlers may clear
 //   Running (the engine then ends the run when PumpEvents returns, touching
 //   nothing more), rebuild the scene with SetUpScene, change counts and pools,
@@ -26,6 +28,7 @@
 //   NowInDays of sim/clock.h.
 
 #include "sim/clock.h"
+#include "sim/work_team.h"
 
 #include <cstdint>
 
@@ -37,8 +40,9 @@ class EngineHost
   public:
     virtual ~EngineHost() = default;
     // Draws the pools and the bodies into the field picture. Must not pump
-    // events.
-    virtual void RedrawField() = 0;
+    // events. It may share the drawing among the threads of `team`, the
+    // engine's own, which wait for it meanwhile.
+    virtual void RedrawField(TWorkTeam& team) = 0;
     // Shows `count` in the Cycles field, in plain decimal digits.
     virtual void ShowCycleCount(int32_t count) = 0;
     // Lets every pending window event run to completion, then returns.
@@ -54,7 +58,7 @@ class EngineHost
 class NullEngineHost final : public EngineHost
 {
   public:
-    void RedrawField() override {}
+    void RedrawField(TWorkTeam&) override {}
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}
     void Beep() override {}

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <span>
 
 namespace orlith
 {
@@ -27,10 +26,6 @@ namespace
 constexpr double DistanceMargin = 1e-7;
 // Widening of the straight limits, in world units.
 constexpr double LimitMargin = 1e-9;
-
-// Fewer points than this per slice are not worth a join; and the most slices.
-constexpr int32_t MinimumSlice = 8192;
-constexpr int MaximumSlices = 8;
 
 TLensFilter LensFilter(const SimulationState& state, const TLens& lens)
 {
@@ -125,16 +120,14 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
 
     // Slices of whole vectors, each writing its candidates into its own part
     // of the one buffer, at the index where its points begin.
-    const int slices = std::min<int>(work.Helpers.Slices(), std::max(1, count / MinimumSlice));
-    std::array<TMovePass, MaximumSlices> passes{};
-    std::array<int32_t, MaximumSlices> begins{};
-    std::array<int32_t, MaximumSlices> picked{};
+    const int slices = work.Team.PartsFor(count);
+    std::array<TMovePass, MaximumEngineThreads> passes{};
+    std::array<int32_t, MaximumEngineThreads> begins{};
+    std::array<int32_t, MaximumEngineThreads> picked{};
     for (int k = 0; k < slices; ++k)
     {
-        const auto begin = static_cast<int32_t>((int64_t{count} * k / slices) / 64 * 64);
-        const int32_t end =
-            k + 1 == slices ? count
-                            : static_cast<int32_t>((int64_t{count} * (k + 1) / slices) / 64 * 64);
+        const int32_t begin = PartBegin(count, k, slices);
+        const int32_t end = PartBegin(count, k + 1, slices);
         TMovePass& pass = passes[static_cast<std::size_t>(k)];
         pass = whole;
         pass.X += begin;
@@ -146,8 +139,12 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
         pass.Count = end - begin;
         begins[static_cast<std::size_t>(k)] = begin;
     }
-    work.Helpers.Move(std::span(passes.data(), static_cast<std::size_t>(slices)),
-                      std::span(picked.data(), static_cast<std::size_t>(slices)));
+    auto move = [&](int k)
+    {
+        picked[static_cast<std::size_t>(k)] =
+            MoveAndPickCandidates(passes[static_cast<std::size_t>(k)]);
+    };
+    work.Team.Run(slices, move);
 
     for (int k = 0; k < slices; ++k)
         SettleCandidates(state, pool, walls, collides, begins[static_cast<std::size_t>(k)],
@@ -210,7 +207,7 @@ void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work
     RunPoolPasses(state, state.GranulePool, state.FreeCount, true, true, allStale,
                   work.TurnedGranules, work.TurnedGranuleCount, work);
 
-    FinishCycle(state, host);
+    FinishCycle(state, host, work.Team);
 }
 
 } // namespace orlith

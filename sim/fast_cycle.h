@@ -29,9 +29,10 @@
 
 #include "sim/cycle_end.h"
 #include "sim/engine_host.h"
-#include "sim/move_helpers.h"
 #include "sim/state.h"
+#include "sim/work_team.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,13 +40,16 @@
 namespace orlith
 {
 
+// The most threads a run uses.
+inline constexpr int MaximumEngineThreads = 8;
+
 // Working data of the fast cycle, kept between the cycles of one run. No part
 // of the results: a run starts it afresh with MarkVelocitiesStale.
 struct TFastCycleWork
 {
-    // `threads` threads move the granules (the caller and threads - 1
-    // helpers); results do not depend on it.
-    explicit TFastCycleWork(int threads) : Helpers(threads > 1 ? threads - 1 : 0) {}
+    // `threads` threads (at most MaximumEngineThreads) move the granules and
+    // draw the field; results do not depend on it.
+    explicit TFastCycleWork(int threads) : Team(std::min(threads, MaximumEngineThreads)) {}
 
     // Points picked for the scalar rules in the current pass, in pool order.
     std::array<int32_t, PoolCapacity> Candidates;
@@ -56,7 +60,7 @@ struct TFastCycleWork
     int32_t TurnedFluxCount = 0;
     // Set when the stored velocities may not match the headings (a new run).
     bool VelocitiesStale = true;
-    TMoveHelpers Helpers;
+    TWorkTeam Team;
 };
 
 // Makes the next fast cycle recompute the velocity of every point in use.

@@ -83,7 +83,9 @@ TCycleEnd RunReferenceCycle(SimulationState& state, EngineHost& host, RunningTes
         state.GranulePool[i] = granule;
     }
 
-    FinishCycle(state, host);
+    // The reference cycle does all its work on the calling thread.
+    TWorkTeam alone(1);
+    FinishCycle(state, host, alone);
     return TCycleEnd::Completed;
 }
 

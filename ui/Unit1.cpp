@@ -1111,9 +1111,15 @@ void TForm1::ShowRunState()
 
 void TForm1::RedrawField()
 {
+    TWorkTeam alone(1);
+    RedrawField(alone);
+}
+
+void TForm1::RedrawField(TWorkTeam& team)
+{
     // The raster is redrawn every tenth cycle, as the results require; during
     // a run the screen is painted no more often than it refreshes.
-    Renderer->RedrawField();
+    Renderer->RedrawField(team);
     Recording.AfterRedraw(State, Image1->Picture());
     ShowField(!State.Running);
 }

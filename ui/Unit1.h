@@ -245,8 +245,11 @@ class TForm1 final : public QWidget, private EngineHost
     QString SceneSubject() const;
     void ShowSaveFailure(const QString& what, const QString& file, const QString& error);
 
+    // The field redrawn, shown and recorded, on the window's thread.
+    void RedrawField();
+
     // EngineHost.
-    void RedrawField() override;
+    void RedrawField(TWorkTeam& team) override;
     void ShowCycleCount(int32_t count) override;
     void PumpEvents() override;
     void Beep() override;

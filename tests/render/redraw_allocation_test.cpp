@@ -63,12 +63,14 @@ TEST(RedrawAllocationTest, RedrawAllocatesNothing)
     TRaster field(1000, 1000);
     TFieldRenderer renderer(*state, field, pictures.part1, pictures.part2, [] {});
     renderer.PrepareSprites();
+    TWorkTeam team(2);
 
     const long before = Allocations.load();
     renderer.RedrawField();
     for (int32_t i = 0; i < 1000; ++i)
         state->GranulePool[static_cast<std::size_t>(i)].X += 0.05;
     renderer.RedrawField();
+    renderer.RedrawField(team);
     renderer.DrawBodySprites();
     EXPECT_EQ(Allocations.load() - before, 0);
 }

@@ -47,7 +47,7 @@ class RecordingHost final : public EngineHost
 
     explicit RecordingHost(SimulationState& state) : State(state) {}
 
-    void RedrawField() override { Events.push_back({TCall::Redraw, 0}); }
+    void RedrawField(TWorkTeam&) override { Events.push_back({TCall::Redraw, 0}); }
     void ShowCycleCount(int32_t count) override { Events.push_back({TCall::Show, count}); }
     void PumpEvents() override
     {

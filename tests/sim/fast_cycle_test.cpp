@@ -87,8 +87,8 @@ void CrossCheck(uint8_t kind, const SceneCase& c, uint64_t seed)
         fast.State->FreeCount = 0;
         reference.State->FreeCount = 0;
     }
-    FixedClockHost fastHost([&] { fast.Renderer.RedrawField(); });
-    FixedClockHost referenceHost([&] { reference.Renderer.RedrawField(); });
+    FixedClockHost fastHost([&](TWorkTeam& team) { fast.Renderer.RedrawField(team); });
+    FixedClockHost referenceHost([&](TWorkTeam& team) { reference.Renderer.RedrawField(team); });
 
     const int64_t first = c.cycles / 3;
     ASSERT_EQ(RunCycles(*fast.State, fastHost, first, NoStop), first);
@@ -137,23 +137,31 @@ TEST(FastEngineTargets, EveryTargetOfThisMachineMatchesTheReference)
     hwy::SetSupportedTargetsForTest(0);
 }
 
-// Threads share the moves of a cycle; the candidates are settled in pool
-// order on the caller, so any number of threads gives the reference's state.
-TEST(FastEngineThreads, AnyNumberOfThreadsGivesTheReferenceState)
+// Threads share the moves of a cycle and its redraws; the candidates are
+// settled in pool order on the caller, so any number of threads gives the
+// reference's state and picture (with the flux points drawn or not).
+class FastEngineThreads : public testing::TestWithParam<uint8_t>
 {
-    DrawnScene reference(KindProton, 5, 49000, 1000);
-    FixedClockHost referenceHost([&] { reference.Renderer.RedrawField(); });
+};
+
+TEST_P(FastEngineThreads, AnyNumberOfThreadsGivesTheReferenceState)
+{
+    DrawnScene reference(GetParam(), 5, 49000, 1000);
+    FixedClockHost referenceHost([&](TWorkTeam& team) { reference.Renderer.RedrawField(team); });
     ASSERT_EQ(RunReferenceCycles(*reference.State, referenceHost, 120), 120);
     for (int threads : {1, 2, 3, 8})
     {
         SCOPED_TRACE(threads);
-        DrawnScene fast(KindProton, 5, 49000, 1000);
-        FixedClockHost host([&] { fast.Renderer.RedrawField(); });
+        DrawnScene fast(GetParam(), 5, 49000, 1000);
+        FixedClockHost host([&](TWorkTeam& team) { fast.Renderer.RedrawField(team); });
         ASSERT_EQ(RunCycles(*fast.State, host, 120, NoStop, TEngineOptions{threads}), 120);
         ExpectSameState(*fast.State, *reference.State);
         EXPECT_EQ(RasterHash(fast.Field), RasterHash(reference.Field));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PositronAndProton, FastEngineThreads,
+                         testing::Values(KindPositron, KindProton));
 
 // Points placed by hand where one rounding decides: on and next to the wall
 // thresholds, on the circles that bound the contact zones and next to them,
@@ -336,7 +344,7 @@ TEST_P(GoldenRunHash, FullRunGivesTheKnownStateAndPictureOnEveryVectorUnit)
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
         DrawnScene scene(golden.kind, 2026, 49000, 1000);
-        FixedClockHost host([&] { scene.Renderer.RedrawField(); });
+        FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
         ASSERT_EQ(RunCycles(*scene.State, host, 2000, NoStop), 2000);
         EXPECT_EQ(scene.State->CollisionCount, golden.collisions);
         EXPECT_EQ(RunHash(*scene.State), golden.run) << std::hex << RunHash(*scene.State);

@@ -45,7 +45,7 @@ class TRedrawingHost final : public EngineHost
 {
   public:
     explicit TRedrawingHost(TFieldRenderer& renderer) : Renderer(renderer) {}
-    void RedrawField() override { Renderer.RedrawField(); }
+    void RedrawField(TWorkTeam& team) override { Renderer.RedrawField(team); }
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}
     void Beep() override {}

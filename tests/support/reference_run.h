@@ -19,18 +19,19 @@ namespace orlith
 // with its test points asking state.Running.
 int64_t RunReferenceCycles(SimulationState& state, EngineHost& host, int64_t cycles);
 
-// A host whose redraw is given by the caller and whose clock stands still, so
-// that two runs can be compared field by field (StartTime included).
+// A host whose redraw is given by the caller (called with the engine's team)
+// and whose clock stands still, so that two runs can be compared field by
+// field (StartTime included).
 class FixedClockHost final : public EngineHost
 {
   public:
     template <class Redraw> explicit FixedClockHost(Redraw redraw) : Draw(redraw) {}
     FixedClockHost() = default;
 
-    void RedrawField() override
+    void RedrawField(TWorkTeam& team) override
     {
         if (Draw)
-            Draw();
+            Draw(team);
     }
     void ShowCycleCount(int32_t) override {}
     void PumpEvents() override {}
@@ -38,7 +39,7 @@ class FixedClockHost final : public EngineHost
     double Now() override { return 1.0; }
 
   private:
-    std::function<void()> Draw;
+    std::function<void(TWorkTeam&)> Draw;
 };
 
 } // namespace orlith

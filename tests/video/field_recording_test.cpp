@@ -67,9 +67,9 @@ class TRecordingHost final : public EngineHost
         : Scene(scene), Recording(recording)
     {
     }
-    void RedrawField() override
+    void RedrawField(TWorkTeam& team) override
     {
-        Scene.Renderer.RedrawField();
+        Scene.Renderer.RedrawField(team);
         Redrawn.push_back(Scene.Field);
         Recording.AfterRedraw(*Scene.State, Scene.Field);
     }

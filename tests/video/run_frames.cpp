@@ -17,9 +17,9 @@ class TFrameHost final : public EngineHost
 {
   public:
     TFrameHost(DrawnScene& scene, std::vector<TRaster>& frames) : Scene(scene), Frames(frames) {}
-    void RedrawField() override
+    void RedrawField(TWorkTeam& team) override
     {
-        Scene.Renderer.RedrawField();
+        Scene.Renderer.RedrawField(team);
         Frames.push_back(Scene.Field);
     }
     void ShowCycleCount(int32_t) override {}

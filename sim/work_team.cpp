@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#include "sim/work_team.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace orlith
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// How long a thread watches for a change before it sleeps until it comes: a
+// few times the gap between two parts of a cycle, far below a redraw.
+constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
+
+// Joins that keep the caller waiting longer than its own part took, in a row,
+// before the helpers rest; and the longest rest, in Runs.
+constexpr int SlowJoinsToRest = 3;
+constexpr int64_t LongestRest = 4096;
+
+// Tells the core that this thread is only waiting, which frees its resources
+// for others and saves power while it spins.
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Returns once `value` no longer holds `old`: spinning for SpinTime, then
+// sleeping until a notify.
+void AwaitChange(const std::atomic<uint64_t>& value, uint64_t old)
+{
+    const Clock::time_point until = Clock::now() + SpinTime;
+    for (int spin = 1; value.load(std::memory_order_acquire) == old; ++spin)
+    {
+        CpuRelax();
+        // The clock is read now and then: it costs more than a relax.
+        if (spin % 64 == 0 && Clock::now() > until)
+        {
+            for (uint64_t now = value.load(std::memory_order_acquire); now == old;
+                 now = value.load(std::memory_order_acquire))
+                value.wait(now, std::memory_order_acquire);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+struct TWorkTeam::THelper
+{
+    // The caller raises Job to hand out a part; the helper sets Done to the
+    // same number when it has run it. Stop ends the helper.
+    std::atomic<uint64_t> Job{0};
+    std::atomic<uint64_t> Done{0};
+    std::atomic<bool> Stop{false};
+    TPartCall Call = nullptr;
+    void* Context = nullptr;
+    int Part = 0;
+    std::thread Thread;
+};
+
+TWorkTeam::TWorkTeam(int threads, TResting resting) : Resting(resting)
+{
+    for (int i = 1; i < threads; ++i)
+    {
+        Helpers.push_back(std::make_unique<THelper>());
+        THelper& helper = *Helpers.back();
+        helper.Thread = std::thread([this, &helper] { Serve(helper); });
+    }
+}
+
+TWorkTeam::~TWorkTeam()
+{
+    for (auto& helper : Helpers)
+    {
+        helper->Stop.store(true);
+        helper->Job.fetch_add(1, std::memory_order_release);
+        helper->Job.notify_one();
+        helper->Thread.join();
+    }
+}
+
+int TWorkTeam::Size() const
+{
+    return RestLeft > 0 ? 1 : 1 + static_cast<int>(Helpers.size());
+}
+
+int TWorkTeam::PartsFor(int64_t items) const
+{
+    return static_cast<int>(std::clamp<int64_t>(items / MinimumPart, 1, Size()));
+}
+
+void TWorkTeam::Serve(THelper& helper)
+{
+    uint64_t seen = 0;
+    for (;;)
+    {
+        AwaitChange(helper.Job, seen);
+        seen = helper.Job.load(std::memory_order_acquire);
+        if (helper.Stop.load())
+            return;
+        helper.Call(helper.Context, helper.Part);
+        helper.Done.store(seen, std::memory_order_release);
+        helper.Done.notify_one();
+    }
+}
+
+void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
+{
+    if (parts <= 1)
+    {
+        if (RestLeft > 0)
+            --RestLeft;
+        if (parts == 1)
+            call(job, 0);
+        return;
+    }
+
+    const auto helpers = static_cast<std::size_t>(parts - 1);
+    for (std::size_t i = 0; i < helpers; ++i)
+    {
+        THelper& helper = *Helpers[i];
+        helper.Call = call;
+        helper.Context = job;
+        helper.Part = static_cast<int>(i) + 1;
+        helper.Job.fetch_add(1, std::memory_order_release);
+        helper.Job.notify_one();
+    }
+    const Clock::time_point begun = Clock::now();
+    call(job, 0);
+    const Clock::time_point own = Clock::now();
+    for (std::size_t i = 0; i < helpers; ++i)
+    {
+        THelper& helper = *Helpers[i];
+        const uint64_t handedOut = helper.Job.load(std::memory_order_relaxed);
+        for (uint64_t done = helper.Done.load(std::memory_order_acquire); done != handedOut;
+             done = helper.Done.load(std::memory_order_acquire))
+            AwaitChange(helper.Done, done);
+    }
+    const Clock::time_point joined = Clock::now();
+
+    if (joined - own > own - begun)
+        CountSlowJoin();
+    else
+    {
+        SlowJoins = 0;
+        NextRest = std::max<int64_t>(NextRest / 2, 64);
+    }
+}
+
+void TWorkTeam::CountSlowJoin()
+{
+    if (Resting == TResting::Never || ++SlowJoins < SlowJoinsToRest)
+        return;
+    RestLeft = NextRest;
+    NextRest = std::min(NextRest * 2, LongestRest);
+    SlowJoins = 0;
+}
+
+} // namespace orlith

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#pragma once
+
+// A team of threads for work that splits into independent parts: the calling
+// thread runs part 0 and each helper one of the others, all at once, and Run
+// returns when every part is done. The engine moves its slices of a pool with
+// it and lends it to the host's redraw, which shares out the picture's rows.
+// Parts write disjoint data; what the team does never changes a result, only
+// how soon it comes.
+//
+// A helper that has finished a part keeps watching for the next one for a
+// while (SpinTime) before it sleeps: during a run the engine hands out parts
+// every few tens of microseconds, and waking a sleeping thread takes about as
+// long on a virtual machine, so helpers that slept between parts made two
+// threads no faster than one.
+//
+// A join is cheap on an idle machine but ruinous when the helpers' cores are
+// busy with other work: a descheduled helper keeps the caller waiting for a
+// time slice. So the caller measures each join, and when the helpers keep it
+// waiting longer than its own part took, a few times in a row, the team rests
+// for a while (longer after each relapse): Size() is then 1 and the caller
+// does all the work itself.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace orlith
+{
+
+// Whether a team rests when its joins are slow. Only a test that must see
+// every part count at work has a reason to keep it from resting.
+enum class TResting
+{
+    WhenJoinsAreSlow,
+    Never,
+};
+
+class TWorkTeam
+{
+  public:
+    // A team of `threads` threads: the caller and threads - 1 helpers, started
+    // here (none for threads <= 1).
+    explicit TWorkTeam(int threads, TResting resting = TResting::WhenJoinsAreSlow);
+    ~TWorkTeam();
+    TWorkTeam(const TWorkTeam&) = delete;
+    TWorkTeam& operator=(const TWorkTeam&) = delete;
+
+    // How many parts the next Run may be given: 1 + the helpers while they are
+    // in use, 1 while they rest.
+    int Size() const;
+
+    // How many parts `items` items of work are worth: one per MinimumPart
+    // items, at least one and at most Size(). Fewer items in a part are not
+    // worth a join.
+    int PartsFor(int64_t items) const;
+    static constexpr int32_t MinimumPart = 8192;
+
+    // Runs job(part) for every part in 0 .. parts - 1 (1 <= parts <= Size()),
+    // part 0 on the calling thread; returns when all are done. `job` must not
+    // throw, and must not call Run of this team.
+    template <typename Job> void Run(int parts, Job& job) { RunParts(parts, &CallJob<Job>, &job); }
+
+  private:
+    struct THelper;
+    using TPartCall = void (*)(void* job, int part);
+
+    template <typename Job> static void CallJob(void* job, int part)
+    {
+        (*static_cast<Job*>(job))(part);
+    }
+
+    void RunParts(int parts, TPartCall call, void* job);
+    void Serve(THelper& helper);
+    void CountSlowJoin();
+
+    std::vector<std::unique_ptr<THelper>> Helpers;
+    TResting Resting;
+    // Slow joins in a row, Runs left to rest, and the next rest's length.
+    int SlowJoins = 0;
+    int64_t RestLeft = 0;
+    int64_t NextRest = 64;
+};
+
+// The first item of part `part` when `count` items are cut into `parts` parts:
+// at a multiple of 64, so that each part begins on whole vectors and cache
+// lines. Part `parts` begins at `count`.
+constexpr int32_t PartBegin(int32_t count, int part, int parts)
+{
+    if (part >= parts)
+        return count;
+    return static_cast<int32_t>((int64_t{count} * part / parts) / 64 * 64);
+}
+
+} // namespace orlith
