@@ -25,9 +25,8 @@ void WriteEntries(const uint32_t* entries, int32_t count, uint8_t* pixels, TColo
         // Most lines of a band are in the cache by now; the others are asked
         // for a few entries ahead.
         if (i + PrefetchAhead < count)
-            __builtin_prefetch(pixels + std::size_t{entries[i + PrefetchAhead] >> 8} *
-                                            TRaster::BytesPerPixel,
-                               1);
+            __builtin_prefetch(
+                pixels + std::size_t{entries[i + PrefetchAhead] >> 8} * TRaster::BytesPerPixel, 1);
         const uint32_t entry = entries[i];
         if constexpr (Granules)
             color = GranuleColor(static_cast<int32_t>(entry & 0xff));
@@ -84,8 +83,8 @@ TBandedWrites::TGatherer TBandedWrites::Gatherer(TWriteKind kind, int part, int3
 
 void TBandedWrites::Keep(const TGatherer& gatherer)
 {
-    TList& list = Lists[static_cast<std::size_t>(gatherer.Kind)]
-                       [static_cast<std::size_t>(gatherer.Part)];
+    TList& list =
+        Lists[static_cast<std::size_t>(gatherer.Kind)][static_cast<std::size_t>(gatherer.Part)];
     list.First = gatherer.First;
     list.Counts = gatherer.Counts;
 }

@@ -18,9 +18,13 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
 
 // Joins that keep the caller waiting longer than its own part took, in a row,
-// before the helpers rest; and the longest rest, in Runs.
+// before the helpers rest; and the longest rest, in Runs (a few seconds of a
+// run). A join that waits far longer than that found a helper descheduled,
+// its core taken by other work: the helpers rest at once.
 constexpr int SlowJoinsToRest = 3;
-constexpr int64_t LongestRest = 4096;
+constexpr int64_t LongestRest = 65536;
+constexpr int DescheduledFactor = 8;
+constexpr Clock::duration DescheduledWait = std::chrono::microseconds(50);
 
 // Tells the core that this thread is only waiting, which frees its resources
 // for others and saves power while it spins.
@@ -147,8 +151,15 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     }
     const Clock::time_point joined = Clock::now();
 
-    if (joined - own > own - begun)
-        CountSlowJoin();
+    const Clock::duration ownPart = own - begun;
+    const Clock::duration wait = joined - own;
+    if (wait > DescheduledFactor * ownPart + DescheduledWait)
+        Rest();
+    else if (wait > ownPart)
+    {
+        if (++SlowJoins >= SlowJoinsToRest)
+            Rest();
+    }
     else
     {
         SlowJoins = 0;
@@ -156,13 +167,13 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     }
 }
 
-void TWorkTeam::CountSlowJoin()
+void TWorkTeam::Rest()
 {
-    if (Resting == TResting::Never || ++SlowJoins < SlowJoinsToRest)
+    SlowJoins = 0;
+    if (Resting == TResting::Never)
         return;
     RestLeft = NextRest;
-    NextRest = std::min(NextRest * 2, LongestRest);
-    SlowJoins = 0;
+    NextRest = std::min(NextRest * 4, LongestRest);
 }
 
 } // namespace orlith

@@ -18,10 +18,12 @@
 //
 // A join is cheap on an idle machine but ruinous when the helpers' cores are
 // busy with other work: a descheduled helper keeps the caller waiting for a
-// time slice. So the caller measures each join, and when the helpers keep it
-// waiting longer than its own part took, a few times in a row, the team rests
-// for a while (longer after each relapse): Size() is then 1 and the caller
-// does all the work itself.
+// time slice. So the caller measures each join, and when a helper kept it
+// waiting far longer than its own part took (a helper off its core), or
+// longer than that a few times in a row, the team rests for a while, four
+// times longer after each relapse and shorter again while joins go well:
+// Size() is then 1 and the caller does all the work itself. Measured beside
+// a core kept busy, two threads then run as fast as one.
 
 #include <atomic>
 #include <cstdint>
@@ -76,7 +78,7 @@ class TWorkTeam
 
     void RunParts(int parts, TPartCall call, void* job);
     void Serve(THelper& helper);
-    void CountSlowJoin();
+    void Rest();
 
     std::vector<std::unique_ptr<THelper>> Helpers;
     TResting Resting;

@@ -142,11 +142,20 @@ TEST_P(SharedRedrawTest, SamePictureAndPixelFieldsAsOnOneThread)
         {
             switch (random() % 5)
             {
-            case 0: point.X = -0.02; break;
-            case 1: point.X = 10.05; break;
-            case 2: point.Y = -1e12; break;
-            case 3: point.Y = 10.5; break;
-            default: break;
+            case 0:
+                point.X = -0.02;
+                break;
+            case 1:
+                point.X = 10.05;
+                break;
+            case 2:
+                point.Y = -1e12;
+                break;
+            case 3:
+                point.Y = 10.5;
+                break;
+            default:
+                break;
             }
         });
     redraw("off the picture");
