@@ -1124,12 +1124,15 @@ void TForm1::RedrawField(TWorkTeam& team)
     ShowField(!State.Running);
 }
 
-void TForm1::ShowField(bool now)
+qint64 TForm1::RefreshInterval() const
 {
     const qreal refresh = screen() != nullptr ? screen()->refreshRate() : 0;
-    const auto interval =
-        static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
-    if (now || !FieldShown.isValid() || FieldShown.elapsed() >= interval)
+    return static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
+}
+
+void TForm1::ShowField(bool now)
+{
+    if (now || !FieldShown.isValid() || FieldShown.elapsed() >= RefreshInterval())
     {
         Image1->update();
         FieldShown.start();
@@ -1141,7 +1144,14 @@ void TForm1::ShowField(bool now)
 
 void TForm1::ShowCycleCount(int32_t count)
 {
+    // A run shows its count every tenth cycle, thousands of times a second,
+    // and each new text costs the field a repaint: the text is set no more
+    // often than the screen refreshes, and once more when the run stops
+    // (ShowRunState).
+    if (State.Running && CountShown.isValid() && CountShown.elapsed() < RefreshInterval())
+        return;
     Edit1->setText(ToQString(IntToText(count)));
+    CountShown.start();
 }
 
 void TForm1::PumpEvents()

@@ -237,6 +237,8 @@ class TForm1 final : public QWidget, private EngineHost
     // Asks for the field to be painted, at most once per refresh of the
     // screen; `now` paints at the next chance whatever the time.
     void ShowField(bool now);
+    // The screen's refresh interval in milliseconds (60 Hz when unknown).
+    qint64 RefreshInterval() const;
     // A new scene: the density map and the statistics start again.
     void StartSceneRecords();
     // The statistics' time since the scene began, in seconds.
@@ -284,6 +286,7 @@ class TForm1 final : public QWidget, private EngineHost
     // was not shown yet.
     QElapsedTimer FieldShown;
     bool FieldPending = false;
+    QElapsedTimer CountShown;
     // The seed the random source started from, kept in saved states.
     uint64_t RandomSeed = 0;
 };
