@@ -20,7 +20,7 @@
 
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
-#include "tests/support/reference_run.h"
+#include "tests/support/fixed_clock_host.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -12,6 +12,7 @@
 
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 #include "video/field_recording.h"
 #include "video/video_encoder.h"
 
@@ -46,26 +47,16 @@ class TCountingSink final : public TByteSink
     std::size_t Bytes = 0;
 };
 
-class TBenchHost final : public EngineHost
+// The programs' redraw: the field, then the recording.
+FixedClockHost RecordingHost(DrawnScene& scene, TFieldRecording& recording)
 {
-  public:
-    TBenchHost(DrawnScene& scene, TFieldRecording& recording) : Scene(scene), Recording(recording)
-    {
-    }
-    void RedrawField(TWorkTeam& team) override
-    {
-        Scene.Renderer.RedrawField(team);
-        Recording.AfterRedraw(*Scene.State, Scene.Field);
-    }
-    void ShowCycleCount(int32_t) override {}
-    void PumpEvents() override {}
-    void Beep() override {}
-    double Now() override { return 0; }
-
-  private:
-    DrawnScene& Scene;
-    TFieldRecording& Recording;
-};
+    return FixedClockHost(
+        [&scene, &recording](TWorkTeam& team)
+        {
+            scene.Renderer.RedrawField(team);
+            recording.AfterRedraw(*scene.State, scene.Field);
+        });
+}
 
 // Arguments: mode, free granules.
 void BM_RecordedRun(benchmark::State& bench)
@@ -76,7 +67,7 @@ void BM_RecordedRun(benchmark::State& bench)
     TFieldRecording recording;
     if (mode == Density)
         recording.StartDensity(TDensityMap::DefaultSize);
-    TBenchHost host(scene, recording);
+    FixedClockHost host = RecordingHost(scene, recording);
     TCountingSink sink;
     const std::atomic<bool> noStop{false};
 
@@ -116,7 +107,7 @@ void BM_TenCycles(benchmark::State& bench)
 {
     DrawnScene scene(KindProton, 1, 50000, 0);
     TFieldRecording recording;
-    TBenchHost host(scene, recording);
+    FixedClockHost host = RecordingHost(scene, recording);
     const std::atomic<bool> noStop{false};
     for (auto _ : bench)
         RunCycles(*scene.State, host, 10, noStop);

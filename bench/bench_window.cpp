@@ -15,6 +15,7 @@
 #include "render/field_renderer.h"
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 #include "tests/support/scenes.h"
 #include "ui/Unit1.h"
 
@@ -33,22 +34,6 @@ using namespace orlith;
 constexpr int64_t CyclesPerRun = 1000;
 constexpr int32_t DefaultFree = 20000;
 constexpr int32_t DefaultFlux = 500;
-
-// The headless tool's way of running: the renderer draws into a raster in
-// memory every tenth cycle; nothing is shown or pumped.
-class TRenderingHost final : public EngineHost
-{
-  public:
-    explicit TRenderingHost(TFieldRenderer& renderer) : Renderer(renderer) {}
-    void RedrawField(TWorkTeam& team) override { Renderer.RedrawField(team); }
-    void ShowCycleCount(int32_t) override {}
-    void PumpEvents() override {}
-    void Beep() override {}
-    double Now() override { return 0; }
-
-  private:
-    TFieldRenderer& Renderer;
-};
 
 void ReportCycles(benchmark::State& bench, int64_t cycles)
 {
@@ -71,7 +56,9 @@ BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseReal
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
     DrawnScene scene(KindPositron, 1, DefaultFree, DefaultFlux);
-    TRenderingHost host(scene.Renderer);
+    // The headless tool's way of running: the renderer draws into a raster in
+    // memory every tenth cycle; nothing is shown or pumped.
+    FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
     const std::atomic<bool> stop{false};
     int64_t cycles = 0;
     for (auto _ : bench)

@@ -8,6 +8,7 @@
 #include "sim/bodies.h"
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/scenes.h"
 #include "tests/support/state_hash.h"

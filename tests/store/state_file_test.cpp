@@ -6,6 +6,7 @@
 #include "sim/engine.h"
 #include "store/state_file.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 #include "tests/support/temp_folder.h"
 
 #include <atomic>
@@ -40,27 +41,12 @@ constexpr std::size_t TotalCountAt = HeaderSize + 45;
 // radii, the anchors, the counters and the cycles since the scene setup.
 constexpr std::size_t ArithmeticAt = HeaderSize + 221;
 
-// The engine's host of the headless tool: redraws go to the renderer.
-class TRedrawingHost final : public EngineHost
-{
-  public:
-    explicit TRedrawingHost(TFieldRenderer& renderer) : Renderer(renderer) {}
-    void RedrawField(TWorkTeam& team) override { Renderer.RedrawField(team); }
-    void ShowCycleCount(int32_t) override {}
-    void PumpEvents() override {}
-    void Beep() override {}
-    double Now() override { return 0; }
-
-  private:
-    TFieldRenderer& Renderer;
-};
-
 // A drawn scene of the kind after `cycles` cycles, with contacts in its pools.
 struct TRunScene
 {
     TRunScene(uint8_t kind, int64_t cycles) : Scene(kind, 31, 3000, 300)
     {
-        TRedrawingHost host(Scene.Renderer);
+        FixedClockHost host([this](TWorkTeam& team) { Scene.Renderer.RedrawField(team); });
         const std::atomic<bool> stop{false};
         RunCycles(*Scene.State, host, cycles, stop);
     }

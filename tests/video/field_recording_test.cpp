@@ -3,6 +3,7 @@
 
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 #include "video/field_recording.h"
 
 #include <atomic>
@@ -58,32 +59,20 @@ class TCapturingEncoder final : public TFrameEncoder
 };
 
 // The engine host of the programs, reduced to what recording needs: the
-// redraw, then the recording. It keeps its own copy of the picture after
-// every redraw.
-class TRecordingHost final : public EngineHost
+// redraw, then the recording. `redrawn`, when given, keeps a copy of the
+// picture after every redraw.
+FixedClockHost RecordingHost(DrawnScene& scene, TFieldRecording& recording,
+                             std::vector<TRaster>* redrawn = nullptr)
 {
-  public:
-    TRecordingHost(DrawnScene& scene, TFieldRecording& recording)
-        : Scene(scene), Recording(recording)
-    {
-    }
-    void RedrawField(TWorkTeam& team) override
-    {
-        Scene.Renderer.RedrawField(team);
-        Redrawn.push_back(Scene.Field);
-        Recording.AfterRedraw(*Scene.State, Scene.Field);
-    }
-    void ShowCycleCount(int32_t) override {}
-    void PumpEvents() override {}
-    void Beep() override {}
-    double Now() override { return 0; }
-
-    std::vector<TRaster> Redrawn;
-
-  private:
-    DrawnScene& Scene;
-    TFieldRecording& Recording;
-};
+    return FixedClockHost(
+        [&scene, &recording, redrawn](TWorkTeam& team)
+        {
+            scene.Renderer.RedrawField(team);
+            if (redrawn != nullptr)
+                redrawn->push_back(scene.Field);
+            recording.AfterRedraw(*scene.State, scene.Field);
+        });
+}
 
 bool SamePixels(const TRaster& a, const TRaster& b)
 {
@@ -121,16 +110,17 @@ TEST_P(FieldRecordingFrames, AreTheFieldPictureAfterTheirRedraw)
         c.RedrawsPerFrame, scene.Field);
     std::vector<TRaster> expected{scene.Field};
 
-    TRecordingHost host(scene, recording);
+    std::vector<TRaster> redrawn;
+    FixedClockHost host = RecordingHost(scene, recording, &redrawn);
     const std::atomic<bool> noStop{false};
     RunCycles(*scene.State, host, 250, noStop);
     std::string error;
     ASSERT_TRUE(recording.FinishVideo(error)) << error;
 
-    ASSERT_EQ(host.Redrawn.size(), 25u);
-    for (std::size_t i = 0; i < host.Redrawn.size(); ++i)
+    ASSERT_EQ(redrawn.size(), 25u);
+    for (std::size_t i = 0; i < redrawn.size(); ++i)
         if ((i + 1) % static_cast<std::size_t>(c.RedrawsPerFrame) == 0)
-            expected.push_back(host.Redrawn[i]);
+            expected.push_back(redrawn[i]);
     EXPECT_TRUE(log.Finished);
     ASSERT_EQ(log.Frames.size(), expected.size());
     EXPECT_EQ(recording.VideoFrames(), static_cast<int64_t>(expected.size()));
@@ -153,7 +143,7 @@ TEST(FieldRecording, AFailingEncoderIsReportedAndDoesNotHoldUpTheRun)
     TCapturingEncoder::TLog log;
     recording.StartVideo(std::make_unique<TCapturingEncoder>(log, std::chrono::milliseconds(0), 3),
                          1, scene.Field);
-    TRecordingHost host(scene, recording);
+    FixedClockHost host = RecordingHost(scene, recording);
     const std::atomic<bool> noStop{false};
     RunCycles(*scene.State, host, 500, noStop);
 
@@ -171,7 +161,7 @@ TEST(FieldRecording, SamplesTheDensityMapAtEveryRedraw)
     DrawnScene scene(KindProton, 3, 3000, 0);
     TFieldRecording recording;
     recording.StartDensity(100);
-    TRecordingHost host(scene, recording);
+    FixedClockHost host = RecordingHost(scene, recording);
     const std::atomic<bool> noStop{false};
     RunCycles(*scene.State, host, 101, noStop);
 
