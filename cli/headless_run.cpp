@@ -16,7 +16,6 @@
 #include "cli/run_parameters.h"
 #include "cli/summary.h"
 #include "cli/time_series.h"
-#include "cli/video_sink.h"
 #ifdef ORLITH_TRAJECTORY
 #include "cli/trajectory_output.h"
 #endif
@@ -26,6 +25,7 @@
 #include "store/state_file.h"
 #include "video/field_recording.h"
 #ifdef ORLITH_VIDEO_ENCODER
+#include "video/output_file_sink.h"
 #include "video/video_encoder.h"
 #endif
 

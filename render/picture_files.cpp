@@ -3,13 +3,9 @@
 
 #include "render/picture_files.h"
 
-#include "store/output_file.h"
-
-#include <cerrno>
 #include <limits>
 #include <stb/stb_image_write.h>
 #include <stdexcept>
-#include <system_error>
 
 namespace orlith
 {
@@ -22,13 +18,6 @@ void AppendBytes(void* context, void* data, int size)
     auto& bytes = *static_cast<std::vector<uint8_t>*>(context);
     const auto* first = static_cast<const uint8_t*>(data);
     bytes.insert(bytes.end(), first, first + size);
-}
-
-TSaveResult Failure(int error)
-{
-    // Some C libraries leave errno unset on a failed write; the failure is
-    // still reported, as a plain input/output error.
-    return {false, std::generic_category().message(error != 0 ? error : EIO)};
 }
 
 TSaveResult SaveEncoded(const std::vector<uint8_t>& bytes, const std::filesystem::path& path)
@@ -73,21 +62,6 @@ std::vector<uint8_t> EncodePng(std::span<const uint8_t> pixels, int32_t width, i
                                width * channels) == 0)
         bytes.clear();
     return bytes;
-}
-
-TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes)
-{
-    // TOutputFile's messages name the path; the callers name it themselves.
-    std::string ignored;
-    errno = 0;
-    std::optional<TOutputFile> file = TOutputFile::Open(path, ignored);
-    if (!file)
-        return Failure(errno);
-    file->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    errno = 0;
-    if (!file->Commit(ignored))
-        return Failure(errno);
-    return {true, {}};
 }
 
 TSaveResult SaveBitmap(const TRaster& picture, const std::filesystem::path& path)

@@ -3,13 +3,14 @@
 
 #pragma once
 
-// Writing pictures to files: the field picture as a 24-bit Windows bitmap (the
-// Shot command and the headless tool) and as PNG (the headless tool), and the
-// byte images of the application icon. Encoding is done by stb_image_write;
-// the file is written through the store's TOutputFile, as every output of the
+// Pictures as files: the field picture as a 24-bit Windows bitmap (the Shot
+// command and the headless tool) and as PNG (the headless tool), and the byte
+// images of the application icon. Encoding is done by stb_image_write; the
+// file is written by the store's WriteFileBytes, as every whole file of the
 // programs, and a failure is reported with the system's own text.
 
 #include "render/raster.h"
+#include "store/replace_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,15 +20,6 @@
 
 namespace orlith
 {
-
-// The outcome of writing a file. When Saved is false, Error holds the
-// system's text for the failure, for example "Permission denied", and an
-// earlier file is as it was.
-struct TSaveResult
-{
-    bool Saved = false;
-    std::string Error;
-};
 
 // The picture as a Windows bitmap: BITMAPFILEHEADER and BITMAPINFOHEADER,
 // 24 bits per pixel, rows stored bottom-up, each padded to 4 bytes.
@@ -39,13 +31,6 @@ std::vector<uint8_t> EncodePng(const TRaster& picture);
 // Rows of 8-bit channels (3 = RGB, 4 = RGBA), top row first, as a PNG.
 std::vector<uint8_t> EncodePng(std::span<const uint8_t> pixels, int32_t width, int32_t height,
                                int32_t channels);
-
-// Writes `bytes` as the whole content of the file at `path`: through a
-// temporary file renamed over it once complete and flushed, so that a failure
-// (a full disk) leaves an earlier file whole and no file cut short. A
-// write-protected file is never replaced; a device, or a FIFO that a process
-// reads, is written directly, and a FIFO without a reader is refused at once.
-TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 TSaveResult SaveBitmap(const TRaster& picture, const std::filesystem::path& path);
 TSaveResult SavePng(const TRaster& picture, const std::filesystem::path& path);

@@ -32,6 +32,24 @@ bool WriteWhole(std::optional<TOutputFile> file, std::string_view bytes)
 
 } // namespace
 
+TSaveResult WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    // TOutputFile's messages name the path; the callers name it themselves.
+    // Some C libraries leave errno unset on a failed write; the failure is
+    // still reported, as a plain input/output error.
+    std::string ignored;
+    errno = 0;
+    if (WriteWhole(TOutputFile::Open(path, ignored), bytes))
+        return {true, {}};
+    return {false, std::generic_category().message(errno != 0 ? errno : EIO)};
+}
+
+TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+{
+    return WriteFileBytes(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes)
 {
     if (!IsRegularOrMissing(target))

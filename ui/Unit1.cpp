@@ -22,6 +22,7 @@
 #include "ui/address_message.h"
 #include "ui/edit_fields.h"
 #include "ui/field_menu.h"
+#include "ui/file_paths.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
@@ -42,7 +43,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -99,17 +99,6 @@ constexpr std::array<TParameterField, 4> InputFields{
 QString ToQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-// Paths between Qt and the standard library, in the file system's encoding.
-std::filesystem::path ToPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 } // namespace
@@ -889,17 +878,13 @@ bool TForm1::SaveDensityMap(const QString& file)
     if (Recording.Density() == nullptr)
         return false;
     const std::vector<uint8_t> bytes = EncodePng(DrawDensityPicture(*Recording.Density(), State));
-    QSaveFile output(file);
-    const bool saved =
-        !bytes.empty() && output.open(QIODevice::WriteOnly) &&
-        output.write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        output.commit();
-    if (!saved)
+    const TSaveResult result = bytes.empty()
+                                   ? TSaveResult{false, "the picture could not be encoded"}
+                                   : WriteFileBytes(ToPath(file), bytes);
+    if (!result.Saved)
         ShowSaveFailure(QStringLiteral("The density map could not be saved"), file,
-                        bytes.empty() ? QStringLiteral("the picture could not be encoded")
-                                      : output.errorString());
-    return saved;
+                        ToQString(result.Error));
+    return result.Saved;
 }
 
 void TForm1::StatisticsClick()

@@ -3,6 +3,10 @@
 
 #include "ui/statistics_window.h"
 
+#include "store/replace_file.h"
+#include "ui/file_paths.h"
+
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
@@ -14,7 +18,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -229,36 +232,30 @@ void TStatisticsWindow::FitAxes()
 
 bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
 {
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-    {
-        error = output.errorString();
-        return false;
-    }
+    // Drawn in memory, then written as every whole file is.
+    QByteArray bytes;
+    QBuffer drawn(&bytes);
+    drawn.open(QIODevice::WriteOnly);
     if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
     {
         QSvgGenerator drawing;
-        drawing.setOutputDevice(&output);
+        drawing.setOutputDevice(&drawn);
         drawing.setSize(Plot->size());
         drawing.setViewBox(Plot->rect());
         drawing.setTitle(Title());
         QPainter painter(&drawing);
         Plot->render(&painter);
     }
-    else if (!Plot->grab().save(&output, "PNG"))
+    else if (!Plot->grab().save(&drawn, "PNG"))
     {
-        error = output.error() != QFileDevice::NoError
-                    ? output.errorString()
-                    : QStringLiteral("the picture could not be encoded");
-        output.cancelWriting();
+        error = QStringLiteral("the picture could not be encoded");
         return false;
     }
-    if (!output.commit())
-    {
-        error = output.errorString();
-        return false;
-    }
-    return true;
+    const TSaveResult result = WriteFileBytes(
+        ToPath(file), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!result.Saved)
+        error = QString::fromStdString(result.Error);
+    return result.Saved;
 }
 
 void TStatisticsWindow::SavePlotClick()

@@ -3,40 +3,30 @@
 
 #include "ui/video_recorder.h"
 
-#include "video/byte_sink.h"
+#include "ui/file_paths.h"
 #include "video/video_encoder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
+#include <cerrno>
+#include <system_error>
 
 namespace orlith
 {
-
-// The save file as the place the encoder writes to; used by the encoder's
-// thread while it records, never at the same time as by the window.
-class TQtFileSink final : public TByteSink
-{
-  public:
-    explicit TQtFileSink(QSaveFile& file) : File(file) {}
-    bool WriteBytes(const uint8_t* bytes, std::size_t size) override
-    {
-        return File.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) ==
-               static_cast<qint64>(size);
-    }
-    bool SeekTo(int64_t position) override { return File.seek(position); }
-    bool Seekable() const override { return !File.isSequential(); }
-
-  private:
-    QSaveFile& File;
-};
 
 namespace
 {
 
 constexpr int MarkSize = 14;
+
+// The system's text for an error number (an input/output error when none was
+// left).
+QString SystemText(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error != 0 ? error : EIO));
+}
 constexpr int MarkMargin = 10;
 
 class TRecordingMark final : public QWidget
@@ -91,14 +81,18 @@ bool TVideoRecorder::Start(const QString& file, const TRaster& picture, QString&
         File += QStringLiteral(".mp4");
         format = TVideoFormat::Mp4H264;
     }
-    Output = std::make_unique<QSaveFile>(File);
-    if (!Output->open(QIODevice::WriteOnly))
+    std::string openError;
+    errno = 0;
+    Output = TOutputFile::Open(ToPath(File), openError);
+    if (!Output)
     {
-        error = Output->errorString();
+        error = SystemText(errno);
         Discard();
         return false;
     }
-    Sink = std::make_unique<TQtFileSink>(*Output);
+    // The encoder writes from its own thread while it records, never at the
+    // same time as the window.
+    Sink.emplace(*Output);
     std::string encoderError;
     std::unique_ptr<TVideoEncoder> encoder =
         TVideoEncoder::Open(*Sink, *format, picture.Width(), picture.Height(), encoderError);
@@ -124,25 +118,25 @@ bool TVideoRecorder::Stop(QString& error)
     RecordingMark->hide();
     std::string encoderError;
     const bool encoded = FieldRecording.FinishVideo(encoderError);
-    if (!encoded)
+    if (!encoded && !Output->Failed())
     {
-        error = Output->error() != QFileDevice::NoError ? Output->errorString()
-                                                        : QString::fromStdString(encoderError);
+        error = QString::fromStdString(encoderError);
         Discard();
         return false;
     }
-    const bool committed = Output->commit();
+    // A write that failed is reported by Commit, with the system's text, and
+    // leaves an earlier file as it was.
+    std::string commitError;
+    errno = 0;
+    const bool committed = Output->Commit(commitError);
     if (!committed)
-        error = Output->errorString();
-    Sink.reset();
-    Output.reset();
+        error = SystemText(errno);
+    Discard();
     return committed;
 }
 
 void TVideoRecorder::Discard()
 {
-    if (Output)
-        Output->cancelWriting();
     Sink.reset();
     Output.reset();
 }

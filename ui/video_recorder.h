@@ -3,27 +3,28 @@
 
 #pragma once
 
-// The window's video recording: the chosen file written through a QSaveFile
-// (a temporary file beside it, renamed over it only once the video is
-// complete), the encoder started on the field picture as it is now, and a
-// small red mark in the field's top-right corner while it records. The mark
-// is a widget over the field, so it is neither in the raster nor in a Shot
-// picture. The frames themselves come from the field redraws, through the
-// window's TFieldRecording.
+// The window's video recording: the chosen file written as every output of
+// the programs (a TOutputFile: a temporary file beside it, renamed over it
+// only once the video is complete, so an MP4 gets its index at the front as
+// the headless tool's), the encoder started on the field picture as it is
+// now, and a small red mark in the field's top-right corner while it records.
+// The mark is a widget over the field, so it is neither in the raster nor in
+// a Shot picture. The frames themselves come from the field redraws, through
+// the window's TFieldRecording.
 
 #include "render/raster.h"
+#include "store/output_file.h"
 #include "video/field_recording.h"
+#include "video/output_file_sink.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
-class QSaveFile;
 class QWidget;
 
 namespace orlith
 {
-
-class TQtFileSink;
 
 class TVideoRecorder
 {
@@ -57,8 +58,8 @@ class TVideoRecorder
     TFieldRecording& FieldRecording;
     QWidget* RecordingMark;
     QString File;
-    std::unique_ptr<QSaveFile> Output;
-    std::unique_ptr<TQtFileSink> Sink;
+    std::optional<TOutputFile> Output;
+    std::optional<TOutputFileSink> Sink;
 };
 
 } // namespace orlith

@@ -16,7 +16,8 @@
 #include "sim/move_kernel.h"
 #include "sim/text.h"
 #include "tests/support/bitmap_file.h"
-#include "tests/video/video_probe.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/video_probe.h"
 #include "ui/Unit1.h"
 #include "ui/address_message.h"
 #include "ui/application_icon.h"
@@ -317,6 +318,7 @@ class TWindowTest : public QObject
     void fieldMenuRecordsVideo();
     void resetFinishesRecording();
     void fieldMenuSavesDensityMapOfTheSceneSoFar();
+    void filesThatDoNotFitKeepTheEarlierOnes();
     void fieldMenuShowsLiveStatistics();
     void fieldMenuFromTheKeyboard_data();
     void fieldMenuFromTheKeyboard();
@@ -1825,6 +1827,8 @@ void TWindowTest::fieldMenuRecordsVideo()
     QCOMPARE(probe->Height, 1000);
     QCOMPARE(probe->Packets, 1 + RedrawsUpTo(window.State->CycleCount));
     QCOMPARE(probe->Frames, probe->Packets);
+    // Written as the headless tool writes it, with the index at the front.
+    QVERIFY(test::Mp4IndexBeforeFrames(file.toStdString()));
 }
 
 void TWindowTest::resetFinishesRecording()
@@ -1890,6 +1894,64 @@ void TWindowTest::fieldMenuSavesDensityMapOfTheSceneSoFar()
         for (int x = 0; x < 500 && !reached; ++x)
             reached = map.pixelColor(x, y) != empty.pixelColor(x, y);
     QVERIFY(reached);
+}
+
+// A full disk: the density map, the plot and the video are reported with the
+// system's text, and each file saved earlier under the name stays whole, with
+// nothing left beside it.
+void TWindowTest::filesThatDoNotFitKeepTheEarlierOnes()
+{
+    TWindow window;
+    TForm1& form = *window.Form;
+    StopAfter(window, 30);
+    QVERIFY(RunWithWatchdog(window));
+    const QByteArray earlier("an earlier file");
+    const QStringList names{QStringLiteral("map.png"), QStringLiteral("plot.png"),
+                            QStringLiteral("run.mp4")};
+    for (const QString& name : names)
+    {
+        QFile file(window.DataFolder() + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    QStringList messages;
+    const auto answerEvery = [&]
+    {
+        Answer<QMessageBox>(&form,
+                            [&](QMessageBox* box)
+                            {
+                                messages << box->text();
+                                box->accept();
+                            });
+    };
+
+    {
+        // Each file is larger than this; the earlier ones are smaller.
+        const test::TFileSizeLimit fullDisk(1000);
+        answerEvery();
+        QVERIFY(!form.SaveDensityMap(window.DataFolder() + names[0]));
+        QString error;
+        QVERIFY(!form.Statistics->SavePlot(window.DataFolder() + names[1], error));
+        QCOMPARE(error, QStringLiteral("File too large"));
+        QVERIFY(form.StartRecording(window.DataFolder() + names[2]));
+        answerEvery();
+        StopAfter(window, 300);
+        QVERIFY(RunWithWatchdog(window));
+        QVERIFY(!form.Video->Recording());
+    }
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0],
+             QStringLiteral("The density map could not be saved as \"%1\": File too large.")
+                 .arg(QDir::toNativeSeparators(window.DataFolder() + names[0])));
+    QCOMPARE(messages[1], QStringLiteral("The video could not be saved as \"%1\": File too large.")
+                              .arg(QDir::toNativeSeparators(window.DataFolder() + names[2])));
+    for (const QString& name : names)
+    {
+        QFile file(window.DataFolder() + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    }
+    QCOMPARE(QDir(window.DataFolder()).entryList(QDir::Files | QDir::Hidden).size(), names.size());
 }
 
 void TWindowTest::fieldMenuShowsLiveStatistics()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "tests/video/video_probe.h"
+#include "tests/support/video_probe.h"
 #include "tool_test.h"
 
 #include <algorithm>
@@ -42,41 +42,13 @@ TEST_F(CliRecording, VideoHoldsTheSetupAndAFrameEveryKCycles)
     }
 }
 
-// The names of the top-level boxes of an MP4 file, in file order.
-std::vector<std::string> TopLevelBoxes(const std::string& bytes)
-{
-    std::vector<std::string> boxes;
-    for (std::size_t at = 0; at + 8 <= bytes.size();)
-    {
-        uint64_t size = 0;
-        for (std::size_t k = 0; k < 4; ++k)
-            size = size << 8 | static_cast<uint8_t>(bytes[at + k]);
-        boxes.push_back(bytes.substr(at + 4, 4));
-        if (size == 1 && at + 16 <= bytes.size())
-        {
-            size = 0;
-            for (std::size_t k = 8; k < 16; ++k)
-                size = size << 8 | static_cast<uint8_t>(bytes[at + k]);
-        }
-        if (size < 8)
-            break;
-        at += size;
-    }
-    return boxes;
-}
-
 // An MP4 file has its index (moov) before the frames (mdat), so that a
 // browser plays it while it loads, and still holds every frame.
 TEST_F(CliRecording, AnMp4FileHasItsIndexBeforeItsFrames)
 {
     const TJsonObject json = RunJson({"--particle", "meson", "--cycles", "200", "--seed", "6",
                                       "--video", File("run.mp4").string()});
-    const std::vector<std::string> boxes = TopLevelBoxes(FileText("run.mp4"));
-    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
-    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
-    ASSERT_NE(moov, boxes.end());
-    ASSERT_NE(mdat, boxes.end());
-    EXPECT_LT(moov, mdat);
+    EXPECT_TRUE(Mp4IndexBeforeFrames(File("run.mp4")));
     const std::optional<TVideoProbe> probe = ProbeVideo(File("run.mp4"));
     ASSERT_TRUE(probe.has_value());
     EXPECT_EQ(probe->Frames, std::stoll(json.at("video_frames").Text));

@@ -5,8 +5,8 @@
 #include "sim/state.h"
 #include "test_sinks.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/video_probe.h"
 #include "video/video_encoder.h"
-#include "video_probe.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "video_probe.h"
+#include "tests/support/video_probe.h"
 
 extern "C"
 {
@@ -11,7 +11,10 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace orlith::test
@@ -145,6 +148,45 @@ std::optional<TRaster> DecodeVideoFrame(const std::filesystem::path& file, int64
     }
     avcodec_send_packet(decoder.get(), nullptr);
     return take();
+}
+
+namespace
+{
+
+// The names of the top-level boxes of an MP4 file, in file order.
+std::vector<std::string> TopLevelBoxes(const std::string& bytes)
+{
+    std::vector<std::string> boxes;
+    for (std::size_t at = 0; at + 8 <= bytes.size();)
+    {
+        uint64_t size = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            size = size << 8 | static_cast<uint8_t>(bytes[at + k]);
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size == 1 && at + 16 <= bytes.size())
+        {
+            size = 0;
+            for (std::size_t k = 8; k < 16; ++k)
+                size = size << 8 | static_cast<uint8_t>(bytes[at + k]);
+        }
+        if (size < 8)
+            break;
+        at += size;
+    }
+    return boxes;
+}
+
+} // namespace
+
+bool Mp4IndexBeforeFrames(const std::filesystem::path& file)
+{
+    std::ifstream input(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(input),
+                            std::istreambuf_iterator<char>()};
+    const std::vector<std::string> boxes = TopLevelBoxes(bytes);
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    return moov != boxes.end() && mdat != boxes.end() && moov < mdat;
 }
 
 } // namespace orlith::test

@@ -3,7 +3,8 @@
 
 #pragma once
 
-// An output file of the run as the place a video is written to.
+// An output file as the place a video is written to: the headless tool's
+// and the window's.
 
 #include "store/output_file.h"
 #include "video/byte_sink.h"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orlith::test
 {
@@ -34,5 +35,9 @@ std::optional<TVideoProbe> ProbeVideo(const std::filesystem::path& file);
 
 // Frame `index` (0 is the first shown) as RGB; nothing when it cannot be had.
 std::optional<TRaster> DecodeVideoFrame(const std::filesystem::path& file, int64_t index);
+
+// Whether the MP4 file has its index (the top-level moov box) before its
+// frames (mdat), so that a browser plays it while it loads.
+bool Mp4IndexBeforeFrames(const std::filesystem::path& file);
 
 } // namespace orlith::test
