@@ -155,9 +155,8 @@ std::unique_ptr<THeadlessSimulation> MakeSimulation(const TOptions& options,
     const uint64_t seed = options.Seed ? *options.Seed : ClockSeed();
     auto simulation =
         std::make_unique<THeadlessSimulation>(*parameters, seed, FieldDrawingFor(options));
-    TCorrectionNotes notes;
     for (const TParameterCorrection& correction :
-         ParameterCorrections(notes, *parameters, simulation->Texts()))
+         ParameterCorrections(*parameters, simulation->Texts()))
         console.ReportError(TextOrigin(options, correction.Field) + ": " + correction.Note);
     return simulation;
 }

@@ -8,7 +8,9 @@
 #include "cli/number_text.h"
 #include "cli/run_parameters.h"
 #include "render/density_map.h"
+#include "sim/parameter_limits.h"
 #include "sim/particles.h"
+#include "sim/text.h"
 #include "video/video_format.h"
 
 #include <CLI/CLI.hpp>
@@ -289,21 +291,26 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                         ->type_name("NAME")
                         ->check(NotAnOption)
                         ->check(ParticleCheck));
+    const auto number = [](double value) { return FloatToText(value, '.'); };
     scene.push_back(AddFieldText(app, "--free", options.Free,
                                  "Text of the Free field, the number of free granules (default " +
-                                     defaults.Free + "; becomes 1000 to 50000 - flux)"));
+                                     defaults.Free + "; becomes " + std::to_string(MinimumFree) +
+                                     " to " + std::to_string(PoolCapacity) + " - flux)"));
     scene.push_back(AddFieldText(app, "--flux", options.Flux,
                                  "Text of the Flux field, the number of flux points (default " +
-                                     defaults.Flux +
-                                     "; becomes a multiple of 100 from 0 to 1000)"));
+                                     defaults.Flux + "; becomes a multiple of " +
+                                     std::to_string(FluxMultiple) + " from 0 to " +
+                                     std::to_string(MaximumFlux) + ")"));
     scene.push_back(AddFieldText(app, "--diameter", options.Diameter,
                                  "Text of the Diameter field, the granule diameter (default " +
-                                     defaults.Diameter +
-                                     "; outside 0.005 to 0.05: " + defaults.Diameter + ")"));
-    scene.push_back(AddFieldText(app, "--step", options.Step,
-                                 "Text of the Step field, the step per cycle (default " +
-                                     defaults.Step +
-                                     "; outside diameter/20 to diameter/2: diameter/10)"));
+                                     defaults.Diameter + "; outside " + number(MinimumDiameter) +
+                                     " to " + number(MaximumDiameter) + ": " +
+                                     number(DefaultDiameter) + ")"));
+    scene.push_back(
+        AddFieldText(app, "--step", options.Step,
+                     "Text of the Step field, the step per cycle (default " + defaults.Step +
+                         "; outside diameter/" + number(StepMinimumPart) + " to diameter/" +
+                         number(StepMaximumPart) + ": diameter/" + number(StepDefaultPart) + ")"));
     AddNumber(app, "--cycles", options.Cycles, WholeNumberCheck(0, LargestCount, "of cycles "),
               "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
         ->type_name("N");

@@ -20,8 +20,7 @@ std::string_view ParameterFieldName(TParameterField field)
     }
 }
 
-std::vector<TParameterCorrection> ParameterCorrections(TCorrectionNotes& notes,
-                                                       const TParameterTexts& typed,
+std::vector<TParameterCorrection> ParameterCorrections(const TParameterTexts& typed,
                                                        const ParameterFields& corrected)
 {
     PlainParameterFields typedFields;
@@ -29,7 +28,7 @@ std::vector<TParameterCorrection> ParameterCorrections(TCorrectionNotes& notes,
     std::vector<TParameterCorrection> corrections;
     for (const TParameterField field : ParameterTextFields)
     {
-        std::string note = notes.Explain(field, typedFields.Text(field), corrected);
+        std::string note = ExplainCorrection(field, typedFields.Text(field), corrected);
         if (!note.empty())
             corrections.push_back({field, std::move(note)});
     }

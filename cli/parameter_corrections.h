@@ -6,7 +6,7 @@
 // The parameter texts that the scene setup replaced, each with the reason in
 // the words of the window's tooltips ("50 is below the minimum 1000"), for the
 // programs that have no tooltip: orlith-sim and orlith-ensemble print them,
-// the Python module warns with them. The texts come from TCorrectionNotes
+// the Python module warns with them. The texts come from ExplainCorrection
 // alone, so every program says the same.
 
 #include "render/correction_notes.h"
@@ -36,10 +36,8 @@ std::string_view ParameterFieldName(TParameterField field);
 
 // The texts of `typed` that the scene setup changed into those of
 // `corrected`, in the order of ParameterTextFields. A text that was kept and
-// only written anew ("0.010" shows as "0.01") is no correction. `notes` may be
-// kept from one call to the next: it holds a scratch scene.
-std::vector<TParameterCorrection> ParameterCorrections(TCorrectionNotes& notes,
-                                                       const TParameterTexts& typed,
+// only written anew ("0.010" shows as "0.01") is no correction.
+std::vector<TParameterCorrection> ParameterCorrections(const TParameterTexts& typed,
                                                        const ParameterFields& corrected);
 
 } // namespace orlith

@@ -178,7 +178,6 @@ std::optional<uint64_t> TEnsembleGrid::IndexOf(const TRunKey& key) const
 TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
 {
     const auto scratch = std::make_unique<SimulationState>();
-    TCorrectionNotes explanations;
     TNotes notes;
     RepeatedNotes(options, notes);
 
@@ -196,7 +195,7 @@ TEnsembleGrid MakeEnsembleGrid(const TEnsembleOptions& options)
                         PlainParameterFields corrected('.');
                         const TConfigurationKey key = Normalised(parameters, *scratch, corrected);
                         for (const TParameterCorrection& correction :
-                             ParameterCorrections(explanations, parameters, corrected))
+                             ParameterCorrections(parameters, corrected))
                             notes.Add(CorrectionNote(options, correction, corrected));
                         std::vector<TRunParameters>& texts = seen[key];
                         texts.push_back(parameters);

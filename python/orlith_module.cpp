@@ -122,8 +122,7 @@ PyObject* CorrectionWarning = nullptr;
 // "error").
 void WarnOfCorrections(const TParameterTexts& typed, const ParameterFields& corrected)
 {
-    TCorrectionNotes notes;
-    for (const TParameterCorrection& correction : ParameterCorrections(notes, typed, corrected))
+    for (const TParameterCorrection& correction : ParameterCorrections(typed, corrected))
     {
         const std::string message =
             std::string(ParameterFieldName(correction.Field)) + ": " + correction.Note;

@@ -6,21 +6,17 @@
 #include "sim/bodies.h"
 #include "sim/extended.h"
 #include "sim/motion.h"
+#include "sim/parameter_limits.h"
 #include "sim/particles.h"
 #include "sim/text.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace orlith
 {
 namespace
 {
-
-constexpr double DefaultDiameter = 0.01;
-constexpr int32_t DefaultFlux = 500;
-constexpr int32_t DefaultFree = 20000;
-constexpr int32_t MinimumFree = 1000;
-constexpr int32_t MaximumFlux = 1000;
 
 void DeriveParticleKind(SimulationState& state)
 {
@@ -33,41 +29,26 @@ void DeriveParticleKind(SimulationState& state)
 double NormaliseDiameter(std::optional<double> parsed)
 {
     const double diameter = parsed.value_or(DefaultDiameter);
-    if (diameter >= 0.005 && diameter <= 0.05)
-        return diameter;
-    return DefaultDiameter;
+    return DiameterWithinLimits(diameter) ? diameter : DefaultDiameter;
 }
 
 double NormaliseStep(std::optional<double> parsed, double diameter)
 {
-    const double fallback = diameter / 10;
-    double step = parsed.value_or(fallback);
-    if (!(step <= diameter / 2))
-        step = fallback;
-    if (step < diameter / 20)
-        step = fallback;
-    return step;
+    const double step = parsed.value_or(DefaultStep(diameter));
+    return StepWithinLimits(step, diameter) ? step : DefaultStep(diameter);
 }
 
 int32_t NormaliseFlux(std::optional<int32_t> parsed)
 {
-    int32_t flux = parsed.value_or(DefaultFlux);
+    const int32_t flux = parsed.value_or(DefaultFlux);
     if (flux < 0)
-        flux = 0;
-    flux = (flux / 100) * 100;
-    if (flux > MaximumFlux)
-        flux = MaximumFlux;
-    return flux;
+        return 0;
+    return std::min((flux / FluxMultiple) * FluxMultiple, MaximumFlux);
 }
 
 int32_t NormaliseFree(std::optional<int32_t> parsed, int32_t flux)
 {
-    int32_t free = parsed.value_or(DefaultFree);
-    if (free < MinimumFree)
-        free = MinimumFree;
-    if (int64_t{free} + flux > PoolCapacity)
-        free = PoolCapacity - flux;
-    return free;
+    return std::clamp(parsed.value_or(DefaultFree), MinimumFree, MaximumFree(flux));
 }
 
 void PlaceFreeGranules(SimulationState& state)
@@ -130,7 +111,7 @@ TParameterTexts DefaultParameterTexts(char decimalSeparator)
 {
     return {IntToText(DefaultFree), IntToText(DefaultFlux),
             FloatToText(DefaultDiameter, decimalSeparator),
-            FloatToText(DefaultDiameter / 5, decimalSeparator)};
+            FloatToText(DefaultDiameter / StepStartingPart, decimalSeparator)};
 }
 
 TParameterTexts ParameterTextsOf(const ParameterFields& fields)

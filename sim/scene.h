@@ -94,9 +94,10 @@ struct SceneHooks
 // The parameter steps of the scene setup: reads the four parameter texts,
 // sets Diameter, Step, FluxCount (and FluxShown), FreeCount and TotalCount
 // to their normalised values, resets the counters, and writes all seven texts
-// back. The values then lie in their ranges: Diameter from 0.005 to 0.05,
-// Step from Diameter / 20 to Diameter / 2, FluxCount a multiple of 100 from 0
-// to 1000, FreeCount from 1000 to 50000 - FluxCount.
+// back. The values then lie within the limits of parameter_limits.h:
+// Diameter from 0.005 to 0.05, Step from Diameter / 20 to Diameter / 2,
+// FluxCount a multiple of 100 from 0 to 1000, FreeCount from 1000 to
+// 50000 - FluxCount.
 void NormaliseParameters(SimulationState& state, ParameterFields& fields);
 
 // Builds the scene: particle kind from the choice flags, normalised parameters

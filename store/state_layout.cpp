@@ -6,6 +6,7 @@
 #include "sim/arithmetic.h"
 #include "sim/bodies.h"
 #include "sim/cycle_count.h"
+#include "sim/parameter_limits.h"
 #include "sim/text.h"
 #include "store/crc32.h"
 
@@ -29,10 +30,6 @@ constexpr std::size_t HeaderSize = Magic.size() + 4 + 4 + 8 + 4;
 
 // The longest parameter text a scene setup writes is 17 characters or so.
 constexpr uint32_t MaximumTextLength = 64;
-
-constexpr int32_t FluxStep = 100;
-constexpr int32_t MaximumFlux = 1000;
-constexpr int32_t MinimumFree = 1000;
 
 // Native byte order throughout: the byte-order mark tells a reader on another
 // machine that it cannot use the file.
@@ -198,10 +195,12 @@ std::optional<std::string> CheckScene(const SimulationState& state, const TParam
     if (state.ParticleKind < KindPositron || state.ParticleKind > KindProton)
         return "particle kind " + std::to_string(state.ParticleKind) + " is not 1 to 4";
     // Written so that a NaN fails.
-    if (!(state.Diameter >= 0.005 && state.Diameter <= 0.05))
-        return std::string("the diameter is outside 0.005 to 0.05");
-    if (!(state.Step <= state.Diameter / 2 && state.Step >= state.Diameter / 20))
-        return std::string("the step is outside diameter/20 to diameter/2");
+    if (!DiameterWithinLimits(state.Diameter))
+        return "the diameter is outside " + FloatToText(MinimumDiameter, '.') + " to " +
+               FloatToText(MaximumDiameter, '.');
+    if (!StepWithinLimits(state.Step, state.Diameter))
+        return "the step is outside diameter/" + FloatToText(StepMinimumPart, '.') +
+               " to diameter/" + FloatToText(StepMaximumPart, '.');
     if (texts != ParameterTextsOf(state))
         return std::string("the parameter texts do not match the parameters");
 
@@ -261,12 +260,14 @@ std::optional<std::string> ReadContent(std::string_view content, uint32_t versio
         !reader.Get(state.TotalCount))
         return truncated;
     // The counts decide how much is read next: checked before anything else.
-    if (state.FluxCount < 0 || state.FluxCount > MaximumFlux || state.FluxCount % FluxStep != 0)
+    if (!FluxWithinLimits(state.FluxCount))
         return Inconsistent("a flux of " + std::to_string(state.FluxCount) +
-                            ", not a multiple of 100 from 0 to 1000");
-    if (state.FreeCount < MinimumFree || state.FreeCount > PoolCapacity - state.FluxCount)
-        return Inconsistent(std::to_string(state.FreeCount) + " free granules, not 1000 to " +
-                            std::to_string(PoolCapacity - state.FluxCount));
+                            ", not a multiple of " + std::to_string(FluxMultiple) + " from 0 to " +
+                            std::to_string(MaximumFlux));
+    if (!FreeWithinLimits(state.FreeCount, state.FluxCount))
+        return Inconsistent(std::to_string(state.FreeCount) + " free granules, not " +
+                            std::to_string(MinimumFree) + " to " +
+                            std::to_string(MaximumFree(state.FluxCount)));
     if (state.TotalCount != state.FreeCount + state.FluxCount)
         return Inconsistent("the total is not free + flux");
 

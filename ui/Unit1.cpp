@@ -109,7 +109,7 @@ TForm1::TForm1(SimulationState& state, QWidget* parent)
     // maximise where the window manager still shows buttons.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       OpenAddress([](const QUrl& address) { return QDesktopServices::openUrl(address); }),
-      State(state), Notes(std::make_unique<TCorrectionNotes>())
+      State(state)
 {
     setWindowTitle(QStringLiteral("Orlith - Particle Simulation 7.1"));
     setFont(FormFont());
@@ -520,7 +520,7 @@ void TForm1::SetUpWindowScene()
 
     for (std::size_t i = 0; i < inputs.size(); ++i)
         CorrectionNotes[i] =
-            QString::fromStdString(Notes->Explain(InputFields[i], typed[i], *Fields));
+            QString::fromStdString(ExplainCorrection(InputFields[i], typed[i], *Fields));
     NoteBuiltScene();
 
     // The first correction shows at once beside its field; each stays in its

@@ -43,7 +43,6 @@ class QToolButton;
 namespace orlith
 {
 
-class TCorrectionNotes;
 class TEditFields;
 class TImage;
 class TLabel;
@@ -262,7 +261,6 @@ class TForm1 final : public QWidget, private EngineHost
     TScaledLayout Layout;
     std::unique_ptr<TEditFields> Fields;
     std::unique_ptr<TFieldRenderer> Renderer;
-    std::unique_ptr<TCorrectionNotes> Notes;
     // What the current scene was built from: the four parameter texts (Free,
     // Flux, Diameter, Step) and the choice flags.
     std::array<QString, 4> BuiltTexts;

@@ -92,7 +92,6 @@ struct TWebEngine
     std::optional<TPackedRun> Loaded;
     std::string StateError;
     std::string LoadNote;
-    TCorrectionNotes CorrectionNotes;
 };
 
 TWebEngine& Engine()
@@ -156,8 +155,8 @@ extern "C"
         engine.Run = std::make_unique<TWebRun>(parameters, *seed);
         const std::array<std::string, 4> typed{free, flux, diameter, step};
         for (std::size_t i = 0; i < PageFields.size(); ++i)
-            engine.Notes[i] = engine.CorrectionNotes.Explain(PageFields[i], typed[i],
-                                                             engine.Run->Simulation.Texts());
+            engine.Notes[i] =
+                ExplainCorrection(PageFields[i], typed[i], engine.Run->Simulation.Texts());
         return 1;
     }
 
