@@ -8,6 +8,7 @@
 #include "cli/number_text.h"
 #include "cli/run_parameters.h"
 #include "render/density_map.h"
+#include "sim/engine.h"
 #include "sim/parameter_limits.h"
 #include "sim/particles.h"
 #include "sim/text.h"
@@ -340,7 +341,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
               "Cycles between two rows of --csv (default 100)")
         ->type_name("K");
     AddNumber(app, "--threads", options.Threads,
-              WholeNumberCheck(1, MaximumThreadsOption, "of threads "),
+              WholeNumberCheck(1, MaximumEngineThreads, "of threads "),
               "Threads that run the cycles (default: what the engine finds best; 1 runs on one "
               "core); results are the same for any number")
         ->type_name("N");

@@ -18,9 +18,6 @@
 namespace orlith
 {
 
-// The largest number of engine threads that may be asked for.
-inline constexpr int MaximumThreadsOption = 64;
-
 struct TOptions
 {
     // What was given explicitly; --settings fills the rest from the settings

@@ -3,8 +3,8 @@
 
 #include "python/arguments.h"
 
-#include "cli/options.h"
 #include "sim/clock.h"
+#include "sim/engine.h"
 #include "sim/particles.h"
 #include "sim/state.h"
 
@@ -105,7 +105,7 @@ int ThreadsArgument(py::handle value)
 {
     if (value.is_none())
         return 0;
-    return WholeNumber<int>("threads", value, 1, MaximumThreadsOption);
+    return WholeNumber<int>("threads", value, 1, MaximumEngineThreads);
 }
 
 bool FlagArgument(const char* name, py::handle value)

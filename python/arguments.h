@@ -32,7 +32,7 @@ uint64_t SeedArgument(pybind11::handle value);
 int64_t CyclesArgument(pybind11::handle value);
 
 // The engine's threads: None lets the engine choose (0), or 1 to
-// MaximumThreadsOption, as orlith-sim --threads takes them.
+// MaximumEngineThreads, as orlith-sim --threads takes them.
 int ThreadsArgument(pybind11::handle value);
 
 // A yes or no: True or False only, so that a mistyped value (a str, a

@@ -14,9 +14,10 @@ namespace orlith
 namespace
 {
 
-// As many threads as asked up to MaximumEngineThreads; the engine's own choice
-// stops at AutomaticThreads, beyond which the memory traffic of the moves, not
-// the arithmetic, sets the pace.
+// As many threads as asked up to MaximumEngineThreads (a pool is cut into at
+// most a part per 8192 points, so more threads than that only wait); the
+// engine's own choice stops at AutomaticThreads, beyond which the memory
+// traffic of the moves, not the arithmetic, sets the pace.
 constexpr int AutomaticThreads = 4;
 
 static_assert(std::atomic<bool>::is_always_lock_free,

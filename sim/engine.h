@@ -25,11 +25,15 @@
 namespace orlith
 {
 
+// The most threads a run may be given (the programs refuse more).
+inline constexpr int MaximumEngineThreads = 64;
+
 // How the engine may use the machine. Results never depend on it.
 struct TEngineOptions
 {
-    // Threads that move the points: 0 lets the engine choose (the cores it
-    // finds, at most four), 1 keeps everything on the calling thread.
+    // Threads that move the points and draw the field: 0 lets the engine
+    // choose (the cores it finds, at most four), 1 keeps everything on the
+    // calling thread; more than MaximumEngineThreads are taken as that many.
     int Threads = 0;
 };
 

@@ -28,6 +28,7 @@
 // move the records keep the old velocity, as in the reference cycle.
 
 #include "sim/cycle_end.h"
+#include "sim/engine.h"
 #include "sim/engine_host.h"
 #include "sim/state.h"
 #include "sim/work_team.h"
@@ -39,9 +40,6 @@
 
 namespace orlith
 {
-
-// The most threads a run uses.
-inline constexpr int MaximumEngineThreads = 8;
 
 // Working data of the fast cycle, kept between the cycles of one run. No part
 // of the results: a run starts it afresh with MarkVelocitiesStale.
