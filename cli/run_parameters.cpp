@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -48,19 +47,15 @@ bool LoadSettingsFile(TRunParameters& parameters, std::string& error)
         return false;
     }
 
+    // The file is in the user's 8-bit encoding, the one of the locale's
+    // character type, which the program's entry takes over (main.cpp).
     TSettings settings{parameters.Free, parameters.Diameter, parameters.Step, parameters.Flux};
-    // The file is in the user's 8-bit encoding, which the desktop program takes
-    // from the locale; only the character type is taken over, so that numbers
-    // keep '.' everywhere in this program.
-    std::setlocale(LC_CTYPE, "");
     LoadSettings(dataFolder, settings);
     parameters.Free = settings.Free;
     parameters.Diameter = WithDecimalPoint(settings.Diameter);
     parameters.Step = WithDecimalPoint(settings.Step);
     parameters.Flux = settings.Flux;
-    parameters.ParticleKind =
-        KindOfChoice(settings.PositronChosen, settings.ElectronChosen, settings.MesonChosen,
-                     settings.ProtonChosen, KindPositron);
+    parameters.ParticleKind = static_cast<uint8_t>(settings.Particle - '0');
     return true;
 }
 

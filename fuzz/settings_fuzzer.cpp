@@ -26,13 +26,12 @@ using orlith::TTextEncoding;
 
 TSettings Defaults()
 {
-    return TSettings{"20000", "0.01", "0.002", "500", true, false, false, false};
+    return TSettings{"20000", "0.01", "0.002", "500", '1'};
 }
 
-int ChoicesMade(const TSettings& settings)
+bool IsParticle(char particle)
 {
-    return settings.PositronChosen + settings.ElectronChosen + settings.MesonChosen +
-           settings.ProtonChosen;
+    return particle >= '1' && particle <= '4';
 }
 
 bool IsWellFormedUtf8(const std::string& text)
@@ -67,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     bool complete = false;
     const TSettings read = Read(bytes, encoding, complete);
-    ORLITH_FUZZ_CHECK(ChoicesMade(read) == 1);
+    ORLITH_FUZZ_CHECK(IsParticle(read.Particle));
     for (const std::string* text : {&read.Free, &read.Diameter, &read.Step, &read.Flux})
         ORLITH_FUZZ_CHECK(IsWellFormedUtf8(*text) && HasNoLineEnd(*text));
 

@@ -3,7 +3,6 @@
 
 #include "store/settings.h"
 
-#include "sim/particles.h"
 #include "store/data_folder.h"
 #include "store/replace_file.h"
 
@@ -52,20 +51,14 @@ class TLineReader
     std::streambuf& Buffer;
 };
 
-void ChooseFromDigit(TSettings& settings, const std::string& line)
+bool IsParticleDigit(char digit)
 {
-    settings.PositronChosen = line != "2" && line != "3" && line != "4";
-    settings.ElectronChosen = line == "2";
-    settings.MesonChosen = line == "3";
-    settings.ProtonChosen = line == "4";
+    return digit >= '1' && digit <= '4';
 }
 
-// The digit of the particle the scene setup would build from the flags.
-char ChoiceDigit(const TSettings& settings)
+char ParticleOfLine(const std::string& line)
 {
-    return static_cast<char>('0' + KindOfChoice(settings.PositronChosen, settings.ElectronChosen,
-                                                settings.MesonChosen, settings.ProtonChosen,
-                                                KindPositron));
+    return line.size() == 1 && IsParticleDigit(line[0]) ? line[0] : '1';
 }
 
 } // namespace
@@ -97,7 +90,7 @@ bool ReadSettings(std::streambuf& bytes, TSettings& settings, const TTextEncodin
     }
     if (reader.AtEnd())
         return false;
-    ChooseFromDigit(settings, encoding.ToUtf8(reader.ReadLine()));
+    settings.Particle = ParticleOfLine(encoding.ToUtf8(reader.ReadLine()));
     return true;
 }
 
@@ -124,7 +117,7 @@ std::string SettingsFileContents(const TSettings& settings, const TTextEncoding&
         contents += encoding.FromUtf8(*text);
         contents += LineEnd;
     }
-    contents += ChoiceDigit(settings);
+    contents += IsParticleDigit(settings.Particle) ? settings.Particle : '1';
     contents += LineEnd;
     return contents;
 }

@@ -24,18 +24,16 @@
 namespace orlith
 {
 
-// What the settings file holds, as the window's fields and choice flags hold
-// it. Texts are UTF-8. Exactly one choice flag is meant to be true.
+// What the settings file holds, as the window's fields hold it, and the
+// particle as its line holds it. Texts are UTF-8.
 struct TSettings
 {
     std::string Free;     // Edit7
     std::string Diameter; // Edit5
     std::string Step;     // Edit6
     std::string Flux;     // Edit9
-    bool PositronChosen = true;
-    bool ElectronChosen = false;
-    bool MesonChosen = false;
-    bool ProtonChosen = false;
+    // '1' positron, '2' electron, '3' meson or '4' proton.
+    char Particle = '1';
 
     friend bool operator==(const TSettings&, const TSettings&) = default;
 };
@@ -43,11 +41,11 @@ struct TSettings
 // Reads the settings file of `dataFolder` (DataFolder, ending in a separator)
 // over `settings`, which should hold the built-in defaults and the current
 // choice. Lines 1 to 4 replace Free, Diameter, Step and Flux in that order, as
-// far as the file goes. If there is a line 5, the choice flags are set from
-// it: "1", "2", "3" or "4" compared as whole texts (so "3 " is no match)
-// choose positron, electron, meson or proton, anything else positron; the
-// result is then true and the window shows the choice marks again. The result
-// is false when the file ends before line 5; the flags are then untouched.
+// far as the file goes. If there is a line 5, the particle is set from it:
+// "1", "2", "3" or "4" compared as whole texts (so "3 " is no match) choose
+// positron, electron, meson or proton, anything else positron; the result is
+// then true and the window shows the choice marks again. The result is false
+// when the file ends before line 5; the particle is then untouched.
 //
 // A line ends at LF or CR LF, or at the end of the file; a CR not followed by
 // LF is dropped from the line; a byte 0x1A ends the file; lines may be of any
@@ -65,9 +63,7 @@ bool ReadSettings(std::streambuf& bytes, TSettings& settings,
 // Writes `settings` to the settings file of `dataFolder`: the four texts
 // converted to `encoding` (a character it cannot hold becomes "?") and the
 // digit of the chosen particle, each followed by CR LF, no byte-order mark.
-// If several flags are set the later one in the order positron, electron,
-// meson, proton is written, as the scene setup would build it; with none set,
-// "1".
+// A particle that is none of '1' to '4' is written as "1".
 //
 // The file is replaced as a whole (see ReplaceFileContents), so a failed save
 // leaves the previous file intact; only when the data folder takes no new

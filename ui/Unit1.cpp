@@ -453,12 +453,7 @@ void TForm1::LoadStartSettings()
     const bool choiceLoaded = LoadSettings(DataFolder, settings);
     SetParameterTexts(*Fields, {settings.Free, settings.Flux, settings.Diameter, settings.Step});
     if (choiceLoaded)
-    {
-        State.PositronChosen = settings.PositronChosen;
-        State.ElectronChosen = settings.ElectronChosen;
-        State.MesonChosen = settings.MesonChosen;
-        State.ProtonChosen = settings.ProtonChosen;
-    }
+        ChooseParticle(State, static_cast<uint8_t>(settings.Particle - '0'));
 }
 
 void TForm1::PlaceField()
@@ -620,10 +615,10 @@ TSettings TForm1::CurrentSettings() const
                      .Diameter = Edit5->text().toStdString(),
                      .Step = Edit6->text().toStdString(),
                      .Flux = Edit9->text().toStdString(),
-                     .PositronChosen = State.PositronChosen,
-                     .ElectronChosen = State.ElectronChosen,
-                     .MesonChosen = State.MesonChosen,
-                     .ProtonChosen = State.ProtonChosen};
+                     // The particle the scene setup would build from the marks.
+                     .Particle = static_cast<char>(
+                         '0' + KindOfChoice(State.PositronChosen, State.ElectronChosen,
+                                            State.MesonChosen, State.ProtonChosen, KindPositron))};
 }
 
 SceneHooks TForm1::WindowSceneHooks()

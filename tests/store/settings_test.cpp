@@ -19,8 +19,7 @@ namespace orlith
 void PrintTo(const TSettings& s, std::ostream* out)
 {
     *out << "{\"" << s.Free << "\", \"" << s.Diameter << "\", \"" << s.Step << "\", \"" << s.Flux
-         << "\", flags " << s.PositronChosen << s.ElectronChosen << s.MesonChosen << s.ProtonChosen
-         << "}";
+         << "\", particle " << s.Particle << "}";
 }
 
 namespace
@@ -35,14 +34,14 @@ const TTextEncoding Utf8("UTF-8");
 
 TSettings Defaults()
 {
-    return TSettings{"20000", "0.01", "0.002", "500", true, false, false, false};
+    return TSettings{"20000", "0.01", "0.002", "500", '1'};
 }
 
 TSettings With(std::string free, std::string diameter, std::string step, std::string flux,
                char choice)
 {
     return TSettings{std::move(free), std::move(diameter), std::move(step), std::move(flux),
-                     choice == '1',   choice == '2',       choice == '3',   choice == '4'};
+                     choice};
 }
 
 // A data folder made by EnsureDataFolder under a fresh documents folder.
@@ -222,10 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "abc\r\n 0.02 \r\n\r\n5e2\r\n3\r\n"},
         TSaveCase{"Electron", With("1", "2", "3", "4", '2'), "1\r\n2\r\n3\r\n4\r\n2\r\n"},
         TSaveCase{"Proton", With("1", "2", "3", "4", '4'), "1\r\n2\r\n3\r\n4\r\n4\r\n"},
-        TSaveCase{"NoFlagWritesPositron", With("1", "2", "3", "4", '0'),
+        TSaveCase{"NoParticleWritesPositron", With("1", "2", "3", "4", '0'),
                   "1\r\n2\r\n3\r\n4\r\n1\r\n"},
-        TSaveCase{"LaterFlagWins", TSettings{"1", "2", "3", "4", true, false, true, false},
-                  "1\r\n2\r\n3\r\n4\r\n3\r\n"}),
+        TSaveCase{"Meson", With("1", "2", "3", "4", '3'), "1\r\n2\r\n3\r\n4\r\n3\r\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StoreSettingsTest, DefaultsMakeExactly28Bytes)
