@@ -156,9 +156,9 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
 {
     // Every erase comes before every draw, so a pixel that one point leaves
     // and another takes keeps the colour of the point that took it. Flux
-    // points are shown for the positron and the electron only. Nothing moves
+    // points are shown where they collide (the positron and the electron). Nothing moves
     // during a redraw, so each pool is projected once for its erase and draw.
-    const bool fluxShown = State.ParticleKind <= KindElectron;
+    const bool fluxShown = FluxCollides(State.ParticleKind);
     const bool fluxErased = fluxShown && (State.FluxCount > 0 || State.FluxShown > 0);
     const int32_t fluxErases = fluxErased ? InPool(State.FluxShown) : 0;
     const int32_t fluxDraws = fluxShown && State.FluxCount > 0 ? InPool(State.FluxCount) : 0;

@@ -199,9 +199,9 @@ void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work
     const bool allStale = work.VelocitiesStale;
     work.VelocitiesStale = false;
 
-    // Flux points (passes A and C): no walls; they collide with the
-    // positron's and the electron's body only.
-    RunPoolPasses(state, state.FluxPool, state.FluxCount, false, state.ParticleKind <= KindElectron,
+    // Flux points (passes A and C): no walls; they collide with the bodies of
+    // some particles only.
+    RunPoolPasses(state, state.FluxPool, state.FluxCount, false, FluxCollides(state.ParticleKind),
                   allStale, work.TurnedFlux, work.TurnedFluxCount, work);
     // Granules (passes B and D).
     RunPoolPasses(state, state.GranulePool, state.FreeCount, true, true, allStale,

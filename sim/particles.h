@@ -26,6 +26,20 @@ enum class TBody : uint8_t
     Lens2, // anchors Lens2Left, Lens2Right; Contact 3
 };
 
+// The contact code a point in contact with `body` carries.
+constexpr int32_t ContactOf(TBody body)
+{
+    switch (body)
+    {
+    case TBody::Lens1:
+        return ContactLens1;
+    case TBody::Cave:
+        return ContactCave;
+    default:
+        return ContactLens2;
+    }
+}
+
 // One body of a particle and, for a lens, the column offset of its sprite.
 struct TParticleBody
 {
@@ -41,13 +55,16 @@ struct TParticle
     // stamped: the first lens, the biconcave body, the second lens.
     std::array<TParticleBody, 3> Bodies;
     int32_t BodyCount;
+    // Whether the flux points collide with the bodies (and are shown in the
+    // field), or pass through as if there were none.
+    bool FluxCollides;
 };
 
 inline constexpr std::array<TParticle, 4> Particles{{
-    {KindPositron, "positron", {{{TBody::Lens1, 58}}}, 1},
-    {KindElectron, "electron", {{{TBody::Cave, 0}}}, 1},
-    {KindMeson, "meson", {{{TBody::Lens1, 58}, {TBody::Cave, 0}}}, 2},
-    {KindProton, "proton", {{{TBody::Lens1, 57}, {TBody::Cave, 0}, {TBody::Lens2, 59}}}, 3},
+    {KindPositron, "positron", {{{TBody::Lens1, 58}}}, 1, true},
+    {KindElectron, "electron", {{{TBody::Cave, 0}}}, 1, true},
+    {KindMeson, "meson", {{{TBody::Lens1, 58}, {TBody::Cave, 0}}}, 2, false},
+    {KindProton, "proton", {{{TBody::Lens1, 57}, {TBody::Cave, 0}, {TBody::Lens2, 59}}}, 3, false},
 }};
 
 // The particle of `kind`, or none for a value outside 1 .. 4.
@@ -57,6 +74,27 @@ constexpr const TParticle* FindParticle(uint8_t kind)
         if (particle.Kind == kind)
             return &particle;
     return nullptr;
+}
+
+// Whether the flux points of `kind` collide and are shown; not for a value
+// outside 1 .. 4.
+constexpr bool FluxCollides(uint8_t kind)
+{
+    const TParticle* particle = FindParticle(kind);
+    return particle != nullptr && particle->FluxCollides;
+}
+
+// Whether a point of `kind` can carry `contact`: free, or in contact with
+// one of the particle's bodies.
+constexpr bool ContactPossible(uint8_t kind, int32_t contact)
+{
+    if (contact == ContactFree)
+        return true;
+    const TParticle* particle = FindParticle(kind);
+    for (int32_t b = 0; particle != nullptr && b < particle->BodyCount; ++b)
+        if (ContactOf(particle->Bodies[static_cast<std::size_t>(b)].Body) == contact)
+            return true;
+    return false;
 }
 
 // The kind a particle name or number text ("proton", "4") stands for.

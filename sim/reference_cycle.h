@@ -19,6 +19,7 @@
 
 #include "sim/cycle_end.h"
 #include "sim/engine_host.h"
+#include "sim/particles.h"
 #include "sim/point_rules.h"
 #include "sim/state.h"
 
@@ -59,7 +60,7 @@ TCycleEnd RunReferenceCycle(SimulationState& state, EngineHost& host, RunningTes
     }
 
     // C. Flux points collide only with the positron's and the electron's body.
-    if (state.ParticleKind <= KindElectron)
+    if (FluxCollides(state.ParticleKind))
     {
         const auto fluxTests = static_cast<std::size_t>(state.FluxCount);
         for (std::size_t i = 0; i < fluxTests; ++i)

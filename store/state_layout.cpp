@@ -7,6 +7,7 @@
 #include "sim/bodies.h"
 #include "sim/cycle_count.h"
 #include "sim/parameter_limits.h"
+#include "sim/particles.h"
 #include "sim/text.h"
 #include "store/crc32.h"
 
@@ -140,24 +141,6 @@ template <class TState> auto Anchors(TState& state)
                       &state.CaveRight, &state.Lens2Left,  &state.Lens2Right};
 }
 
-// The contact codes that the bodies of `kind` can give.
-bool ContactPossible(uint8_t kind, int32_t contact)
-{
-    switch (contact)
-    {
-    case ContactFree:
-        return true;
-    case ContactLens1:
-        return kind == KindPositron || kind == KindMeson || kind == KindProton;
-    case ContactCave:
-        return kind != KindPositron;
-    case ContactLens2:
-        return kind == KindProton;
-    default:
-        return false;
-    }
-}
-
 // Why the points of `pool` cannot come from a run, or nothing. Free granules
 // stay inside the world; flux points may leave it, but stay finite. Z, Theta
 // and VZ never change after the scene setup.
@@ -180,7 +163,7 @@ std::optional<std::string> CheckPoints(const SimulationState& state, const TGran
             !std::isfinite(pool.VY[k]))
             return where("no finite heading or velocity");
         if (!ContactPossible(state.ParticleKind, pool.Contact[k]) ||
-            (flux && state.ParticleKind > KindElectron && pool.Contact[k] != ContactFree))
+            (flux && !FluxCollides(state.ParticleKind) && pool.Contact[k] != ContactFree))
             return where("a contact code that this particle cannot give");
         if (pool.Z[k] != depth || pool.Theta[k] != std::numbers::pi / 2 || pool.VZ[k] != 0)
             return where("a depth or polar angle that no scene gives");
