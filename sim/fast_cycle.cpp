@@ -111,8 +111,9 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     whole.Contact = pool.Contact.data();
     whole.Count = count;
     whole.Walls = walls;
-    whole.WallLow = state.Diameter / 2 + step;
-    whole.WallHigh = 10 - state.Diameter / 2 - step;
+    const TWallLimits limits = WallLimits(state);
+    whole.WallLow = limits.Low;
+    whole.WallHigh = limits.High;
     whole.Collides = collides;
     if (collides)
         whole.Zones = ZoneFilter(state);

@@ -24,6 +24,20 @@ inline void MovePoint(TGranule& point, double step)
     point.Y = point.Y + point.VY;
 }
 
+// How close to a wall a granule may come: it re-enters once a coordinate is
+// below Low or above High. The fast cycle's vector pass picks the granules
+// beyond them with the same values.
+struct TWallLimits
+{
+    double Low;
+    double High;
+};
+
+inline TWallLimits WallLimits(const SimulationState& state)
+{
+    return {state.Diameter / 2 + state.Step, 10 - state.Diameter / 2 - state.Step};
+}
+
 // A granule too close to a wall enters again at the opposite wall, its free
 // coordinate drawn at random (one draw). The walls are tested left, right,
 // bottom, top with strict comparisons and only the first that holds applies,
@@ -32,8 +46,7 @@ inline void MovePoint(TGranule& point, double step)
 inline void ReenterAtOppositeWall(SimulationState& state, TGranule& granule)
 {
     const double diameter = state.Diameter;
-    const double low = diameter / 2 + state.Step;
-    const double high = 10 - diameter / 2 - state.Step;
+    const auto [low, high] = WallLimits(state);
     if (granule.X < low)
     {
         granule.X = 10 - diameter;
