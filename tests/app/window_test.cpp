@@ -1809,10 +1809,19 @@ void TWindowTest::fieldMenuRecordsVideo()
     const QPoint centre = mark->geometry().center();
     const QColor shown = form.Image1->grab().toImage().pixelColor(centre);
     QVERIFY2(shown.red() > 150 && shown.green() < 80, qPrintable(shown.name()));
+    // The picture under the mark holds no red: only points (grey and yellow)
+    // and the black ground, whichever points happen to lie there.
     const TRaster& field = window.Field();
-    const int fieldX = centre.x() * field.Width() / form.Image1->width();
-    const int fieldY = centre.y() * field.Height() / form.Image1->height();
-    QCOMPARE(field.Pixel(fieldX, fieldY), ColorBlack);
+    const QRect under(mark->geometry().left() * field.Width() / form.Image1->width(),
+                      mark->geometry().top() * field.Height() / form.Image1->height(),
+                      mark->width() * field.Width() / form.Image1->width(),
+                      mark->height() * field.Height() / form.Image1->height());
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+        {
+            const TColor pixel = field.Pixel(x, y);
+            QVERIFY2(!(pixel.R > 150 && pixel.G < 80), qPrintable(QString::number(x)));
+        }
 
     StopAfter(window, 55);
     QVERIFY(RunWithWatchdog(window));
