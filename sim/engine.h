@@ -10,10 +10,11 @@
 // (granules too close to a wall re-enter at the opposite one), applies the
 // collision rules of ParticleKind to the points, and every tenth cycle asks
 // the host to redraw, show the count and pump events (see engine_host.h).
-// Running is the only stop signal: it is tested after every move and before
-// every collision test, and after every cycle. A stop found inside a cycle
-// ends the run at once, leaving the points processed so far in their new
-// state and the rest as they were, without counting the cycle or redrawing.
+// Running is the only stop signal. Only a handler run by the host's pump can
+// clear it, at the very end of a cycle, so the engine tests it after every
+// cycle and a run always ends between two whole cycles (fast_cycle.h says
+// why testing it inside a cycle, as the reference cycle does, would find
+// nothing more).
 
 #include "sim/engine_host.h"
 #include "sim/state.h"
