@@ -3,19 +3,19 @@
 
 #include "cli/headless_run.h"
 
-#include "cli/batch_run.h"
 #include "cli/console.h"
-#include "cli/dump.h"
 #include "cli/exit_status.h"
-#include "cli/headless_host.h"
-#include "cli/headless_simulation.h"
 #include "cli/interrupt.h"
-#include "cli/parameter_corrections.h"
-#include "cli/progress.h"
+#include "cli/resolve_parameters.h"
 #include "cli/run_outputs.h"
-#include "cli/run_parameters.h"
-#include "cli/summary.h"
 #include "cli/time_series.h"
+#include "headless/batch_run.h"
+#include "headless/dump.h"
+#include "headless/headless_host.h"
+#include "headless/headless_simulation.h"
+#include "headless/parameter_corrections.h"
+#include "headless/progress.h"
+#include "headless/summary.h"
 #ifdef ORLITH_TRAJECTORY
 #include "cli/trajectory_output.h"
 #endif
@@ -24,8 +24,8 @@
 #include "sim/clock.h"
 #include "store/state_file.h"
 #include "video/field_recording.h"
-#ifdef ORLITH_VIDEO_ENCODER
 #include "video/output_file_sink.h"
+#ifdef ORLITH_VIDEO_ENCODER
 #include "video/video_encoder.h"
 #endif
 

@@ -4,9 +4,9 @@
 #include "cli/options.h"
 
 #include "cli/exit_status.h"
-#include "cli/file_name_check.h"
-#include "cli/number_text.h"
-#include "cli/run_parameters.h"
+#include "headless/file_name_check.h"
+#include "headless/number_text.h"
+#include "headless/run_parameters.h"
 #include "render/density_map.h"
 #include "sim/engine.h"
 #include "sim/parameter_limits.h"

@@ -6,7 +6,7 @@
 // The command line of orlith-sim. The option names, their defaults and the
 // exit statuses are a contract: scripts depend on them.
 
-#include "cli/picture_format.h"
+#include "headless/picture_format.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +57,7 @@ struct TOptions
 };
 
 // The options that name a file, each with its field of TOptions. Every one
-// of them goes through the one check of file names (cli/file_name_check.h)
+// of them goes through the one check of file names (headless/file_name_check.h)
 // before any check of its own; the fuzz target holds the parsed options to
 // the same table.
 struct TFileOption

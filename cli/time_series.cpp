@@ -3,7 +3,7 @@
 
 #include "cli/time_series.h"
 
-#include "cli/number_text.h"
+#include "headless/number_text.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 // the run, as a time series row does; the failure is reported when the
 // outputs are committed.
 
-#include "cli/headless_simulation.h"
+#include "headless/headless_simulation.h"
 #include "store/output_file.h"
 #include "store/trajectory_file.h"
 

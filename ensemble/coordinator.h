@@ -10,10 +10,10 @@
 // the summary from the output file. It holds the output file locked from
 // Prepare to its end, so that a second ensemble never writes it meanwhile.
 
-#include "cli/progress.h"
 #include "ensemble/ensemble_options.h"
 #include "ensemble/grid.h"
 #include "ensemble/run_log.h"
+#include "headless/progress.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 #include "ensemble/ensemble_options.h"
 
 #include "cli/console.h"
-#include "cli/file_name_check.h"
-#include "cli/number_text.h"
-#include "cli/parameter_corrections.h"
-#include "cli/run_parameters.h"
+#include "headless/file_name_check.h"
+#include "headless/number_text.h"
+#include "headless/parameter_corrections.h"
+#include "headless/run_parameters.h"
 #include "sim/particles.h"
 
 #include <CLI/CLI.hpp>

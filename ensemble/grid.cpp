@@ -3,7 +3,7 @@
 
 #include "ensemble/grid.h"
 
-#include "cli/parameter_corrections.h"
+#include "headless/parameter_corrections.h"
 #include "sim/particles.h"
 #include "sim/state.h"
 

@@ -13,9 +13,9 @@
 // themselves are never held all at once: each is made from its index when it
 // is handed out, so that ten million seeds cost no memory.
 
-#include "cli/run_parameters.h"
 #include "ensemble/ensemble_options.h"
 #include "ensemble/seed_list.h"
+#include "headless/run_parameters.h"
 
 #include <compare>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "ensemble/launched_tasks.h"
 
-#include "cli/number_text.h"
 #include "ensemble/coordinator.h"
+#include "headless/number_text.h"
 
 #include <cstdlib>
 

@@ -3,11 +3,11 @@
 
 #include "ensemble/run_record.h"
 
-#include "cli/batch_run.h"
-#include "cli/headless_host.h"
-#include "cli/json_object.h"
-#include "cli/number_text.h"
-#include "cli/summary.h"
+#include "headless/batch_run.h"
+#include "headless/headless_host.h"
+#include "headless/json_object.h"
+#include "headless/number_text.h"
+#include "headless/summary.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,8 +6,8 @@
 // One run of an ensemble as a JSON line of the output file: the keys of
 // orlith-sim --json and collisions_per_cycle.
 
-#include "cli/headless_simulation.h"
 #include "ensemble/grid.h"
+#include "headless/headless_simulation.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "ensemble/seed_list.h"
 
-#include "cli/number_text.h"
+#include "headless/number_text.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include "ensemble/summary_table.h"
 
-#include "cli/number_text.h"
 #include "ensemble/statistics.h"
+#include "headless/number_text.h"
 #include "sim/particles.h"
 
 #include <cmath>

@@ -8,9 +8,9 @@
 // cycle), and runs that the caller can stop between two cycles while it waits
 // for them. Knows nothing of Python; orlith_module.cpp binds it.
 
-#include "cli/headless_host.h"
-#include "cli/headless_simulation.h"
-#include "cli/run_parameters.h"
+#include "headless/headless_host.h"
+#include "headless/headless_simulation.h"
+#include "headless/run_parameters.h"
 #include "sim/engine.h"
 
 #include <atomic>

@@ -5,8 +5,8 @@
 // Python, with the points and the field picture as read-only NumPy arrays
 // over the engine's own memory.
 
-#include "cli/parameter_corrections.h"
-#include "cli/picture_format.h"
+#include "headless/parameter_corrections.h"
+#include "headless/picture_format.h"
 #include "python/arguments.h"
 #include "python/module_simulation.h"
 #ifdef ORLITH_TRAJECTORY

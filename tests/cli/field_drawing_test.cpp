@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/headless_host.h"
-#include "cli/headless_simulation.h"
 #include "cli/options.h"
+#include "headless/headless_host.h"
+#include "headless/headless_simulation.h"
 #include "sim/engine.h"
 #include "sim/particles.h"
 #include "tests/support/state_hash.h"

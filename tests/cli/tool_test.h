@@ -9,8 +9,8 @@
 // what only a process shows (signals, terminals, pipes, limits, exit
 // statuses) start the real binary with TToolProcess.
 
-#include "cli/json_object.h"
 #include "cli/options.h"
+#include "headless/json_object.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/json_object.h"
+#include "headless/json_object.h"
 #include "sim/arithmetic.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_process.h"

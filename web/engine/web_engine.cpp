@@ -10,9 +10,9 @@
 // saving and loading of a state take two calls each, with the packing between
 // them.
 
-#include "cli/dump.h"
-#include "cli/headless_host.h"
-#include "cli/headless_simulation.h"
+#include "headless/dump.h"
+#include "headless/headless_host.h"
+#include "headless/headless_simulation.h"
 #include "render/correction_notes.h"
 #include "render/density_map.h"
 #include "render/density_picture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/file_name_check.h"
+#include "headless/file_name_check.h"
 
 namespace orlith
 {

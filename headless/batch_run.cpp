@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/batch_run.h"
+#include "headless/batch_run.h"
 
 #include "sim/engine.h"
 

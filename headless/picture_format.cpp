@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/picture_format.h"
+#include "headless/picture_format.h"
 
 #include "store/file_extension.h"
 

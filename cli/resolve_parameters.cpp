@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/run_parameters.h"
+#include "cli/resolve_parameters.h"
 
 #include "sim/particles.h"
 #include "store/data_folder.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/progress.h"
+#include "headless/progress.h"
 
-#include "cli/number_text.h"
+#include "headless/number_text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/headless_simulation.h"
+#include "headless/headless_simulation.h"
 
 #include "render/pictures/pictures.h"
 #include "sim/start_up.h"

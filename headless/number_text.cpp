@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/number_text.h"
+#include "headless/number_text.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/parameter_corrections.h"
+#include "headless/parameter_corrections.h"
 
 namespace orlith
 {

@@ -3,11 +3,9 @@
 
 #pragma once
 
-// The particle and the four parameter texts of a run: the built-in defaults
-// (those the window starts with), then with --settings the desktop program's
-// settings file over them, then the options given on the command line.
+// The particle and the four parameter texts of a run, the built-in defaults
+// (those the window starts with) until something else is given.
 
-#include "cli/options.h"
 #include "sim/scene.h"
 #include "sim/state.h"
 
@@ -30,10 +28,5 @@ struct TRunParameters : TParameterTexts
 
     uint8_t ParticleKind = KindPositron;
 };
-
-// The parameters for `options`. Fails, with a one-line message in `error`,
-// only for --settings: when the settings file does not exist or cannot be
-// read. Creates no folder or file.
-std::optional<TRunParameters> ResolveRunParameters(const TOptions& options, std::string& error);
 
 } // namespace orlith

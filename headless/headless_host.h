@@ -9,7 +9,7 @@
 // show and no events to pump, so the pump is where the progress line is
 // brought up to date; no beep.
 
-#include "cli/headless_simulation.h"
+#include "headless/headless_simulation.h"
 #include "sim/engine_host.h"
 
 #include <functional>

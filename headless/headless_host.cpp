@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "cli/headless_host.h"
+#include "headless/headless_host.h"
 
 #include "sim/clock.h"
 

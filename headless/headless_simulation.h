@@ -13,7 +13,7 @@
 // and it takes about half of a headless run's time, so a run whose outputs
 // show no picture leaves it out.
 
-#include "cli/run_parameters.h"
+#include "headless/run_parameters.h"
 #include "render/field_renderer.h"
 #include "render/raster.h"
 #include "sim/cycle_count.h"
