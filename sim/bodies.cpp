@@ -12,8 +12,11 @@ namespace
 
 // The layout's distances between anchors, in units of the body's radius,
 // and the proton's gap between its biconcave body and first lens.
-constexpr Extended LensSpan = ExtendedRatio(16, 10);
-constexpr Extended CaveSpan = ExtendedRatio(21, 10);
+// From a body's left centre to its right one: twice the centre line's distance
+// (the same bits as 1.6 and 2.1: doubling is exact).
+constexpr Extended LensSpan = 2 * LensCentreLine<Extended>;
+constexpr Extended CaveSpan = 2 * CaveCentreLine<Extended>;
+static_assert(LensSpan == ExtendedRatio(16, 10) && CaveSpan == ExtendedRatio(21, 10));
 constexpr Extended ProtonGap = ExtendedRatio(2, 10);
 
 TPoint Anchor(Extended x, double y)

@@ -13,6 +13,10 @@ namespace orlith
 namespace
 {
 
+// The band's half height in double is the double 0.6, as the rules have
+// always read it.
+static_assert(CaveHalfBand<double> == 0.6);
+
 // Lens zones: the lens halves of the body geometry with the radius grown by
 // Step and, unlike the keep-out, the centre line pushed back by Step as well,
 // so that the two zones of a lens keep more than Step apart.
@@ -94,10 +98,10 @@ void MeetCaveFace(SimulationState& state, TGranule& point, const TPoint& centre,
         // with the heading as it now is, near the flat bottom. pi - Heading
         // keeps the X motion and is not wrapped.
         const double stepSquared = state.Step * state.Step;
-        const double belowTop = (point.Y - centre.Y) - 0.6 * radius;
+        const double belowTop = (point.Y - centre.Y) - CaveHalfBand<double> * radius;
         if (stepSquared > belowTop * belowTop)
             point.Heading = Pi - point.Heading;
-        const double aboveBottom = (point.Y - centre.Y) + 0.6 * radius;
+        const double aboveBottom = (point.Y - centre.Y) + CaveHalfBand<double> * radius;
         if (stepSquared > aboveBottom * aboveBottom)
             point.Heading = Pi - point.Heading;
     }

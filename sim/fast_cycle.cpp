@@ -7,6 +7,7 @@
 #include "sim/particles.h"
 #include "sim/point_rules.h"
 #include "sim/velocity_kernel.h"
+#include "sim/zone_filter.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,68 +17,6 @@ namespace orlith
 {
 namespace
 {
-
-// Widening of the squared distance bounds. The rules compare sqrt(s) with a
-// radius T; sqrt is correctly rounded and monotonic, so sqrt(s) < T implies
-// s < T * T in real numbers. A relative margin far above the rounding of T * T
-// (and above the difference between the two centres' distances that the
-// kernel's choice of centre can make next to a centre line) keeps every such
-// point inside the widened bound; it adds a shell thinner than 1e-6 units.
-constexpr double DistanceMargin = 1e-7;
-// Widening of the straight limits, in world units.
-constexpr double LimitMargin = 1e-9;
-
-TLensFilter LensFilter(const SimulationState& state, const TLens& lens)
-{
-    const double reach = state.LensRadius + state.Step;
-    const double centreOffset = 0.8 * state.LensRadius + state.Step;
-    return {lens.FaceA.X,
-            lens.FaceA.Y,
-            lens.FaceB.X,
-            lens.FaceB.Y,
-            reach * reach * (1 + DistanceMargin),
-            lens.FaceA.X + centreOffset - LimitMargin,
-            lens.FaceB.X - centreOffset + LimitMargin};
-}
-
-TCaveFilter CaveFilter(const SimulationState& state)
-{
-    const double radius = state.CaveRadius;
-    const double inner = radius - state.Step;
-    return {state.CaveLeft.X - LimitMargin,
-            state.CaveLeft.Y,
-            state.CaveRight.X + LimitMargin,
-            state.CaveRight.Y,
-            inner * inner * (1 - DistanceMargin),
-            state.CaveLeft.X + 1.05 * radius + LimitMargin,
-            state.CaveRight.X - 1.05 * radius - LimitMargin,
-            state.CaveLeft.Y - 0.6 * radius - LimitMargin,
-            state.CaveLeft.Y + 0.6 * radius + LimitMargin};
-}
-
-// The bodies of ParticleKind, as the collision dispatch tests them.
-TZoneFilter ZoneFilter(const SimulationState& state)
-{
-    TZoneFilter zones{};
-    const TParticle* particle = FindParticle(state.ParticleKind);
-    for (int32_t b = 0; particle != nullptr && b < particle->BodyCount; ++b)
-    {
-        switch (particle->Bodies[static_cast<std::size_t>(b)].Body)
-        {
-        case TBody::Lens1:
-            zones.Lenses[zones.LensCount++] = LensFilter(state, Lens1(state));
-            break;
-        case TBody::Lens2:
-            zones.Lenses[zones.LensCount++] = LensFilter(state, Lens2(state));
-            break;
-        case TBody::Cave:
-            zones.HasCave = true;
-            zones.Cave = CaveFilter(state);
-            break;
-        }
-    }
-    return zones;
-}
 
 bool SameBits(double a, double b)
 {
