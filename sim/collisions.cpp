@@ -56,7 +56,7 @@ void CountCollision(SimulationState& state)
 
 // A free point found in the zone of a lens face whose circle centre is `centre`
 // and at `distance` from it.
-void MeetLensFace(SimulationState& state, TGranule& point, const TPoint& centre, double distance,
+void MeetLensFace(SimulationState& state, TRulePoint& point, const TPoint& centre, double distance,
                   int32_t code)
 {
     if (distance >= state.LensRadius)
@@ -79,7 +79,7 @@ void MeetLensFace(SimulationState& state, TGranule& point, const TPoint& centre,
 
 // A free point found in the zone of a concave face whose circle centre is
 // `centre` and at `distance` from it.
-void MeetCaveFace(SimulationState& state, TGranule& point, const TPoint& centre, double distance)
+void MeetCaveFace(SimulationState& state, TRulePoint& point, const TPoint& centre, double distance)
 {
     const double radius = state.CaveRadius;
     if (distance <= radius)
@@ -121,7 +121,7 @@ TLens Lens2(const SimulationState& state)
     return {state.Lens2Left, state.Lens2Right, ContactLens2};
 }
 
-void LensContact(SimulationState& state, TGranule& point, const TLens& lens)
+void LensContact(SimulationState& state, TRulePoint& point, const TLens& lens)
 {
     const double distanceToA = Distance(point.X, point.Y, lens.FaceA.X, lens.FaceA.Y);
     const double distanceToB = Distance(point.X, point.Y, lens.FaceB.X, lens.FaceB.Y);
@@ -131,7 +131,7 @@ void LensContact(SimulationState& state, TGranule& point, const TLens& lens)
         MeetLensFace(state, point, lens.FaceB, distanceToB, lens.Code);
 }
 
-void LensRelease(const SimulationState& state, TGranule& point, const TLens& lens)
+void LensRelease(const SimulationState& state, TRulePoint& point, const TLens& lens)
 {
     if (point.Contact != lens.Code)
         return;
@@ -143,7 +143,7 @@ void LensRelease(const SimulationState& state, TGranule& point, const TLens& len
     point.Contact = ContactFree;
 }
 
-void CaveContact(SimulationState& state, TGranule& point)
+void CaveContact(SimulationState& state, TRulePoint& point)
 {
     const double distanceToLeft = Distance(point.X, point.Y, state.CaveLeft.X, state.CaveLeft.Y);
     const double distanceToRight = Distance(point.X, point.Y, state.CaveRight.X, state.CaveRight.Y);
@@ -153,7 +153,7 @@ void CaveContact(SimulationState& state, TGranule& point)
         MeetCaveFace(state, point, state.CaveRight, distanceToRight);
 }
 
-void CaveRelease(const SimulationState& state, TGranule& point)
+void CaveRelease(const SimulationState& state, TRulePoint& point)
 {
     if (point.Contact != ContactCave)
         return;

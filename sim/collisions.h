@@ -27,6 +27,31 @@
 namespace orlith
 {
 
+// What of a moving point the rules read and write: its position, heading and
+// contact, nothing else (its velocity, depth and pixels are not theirs). The
+// fast cycle hands the rules these four fields of a pool's point and writes
+// back what they changed.
+struct TRulePoint
+{
+    double X;
+    double Y;
+    double Heading;
+    int32_t Contact;
+};
+
+constexpr TRulePoint RulePointOf(const TGranule& point)
+{
+    return {point.X, point.Y, point.Heading, point.Contact};
+}
+
+constexpr void SetRulePoint(TGranule& point, const TRulePoint& rules)
+{
+    point.X = rules.X;
+    point.Y = rules.Y;
+    point.Heading = rules.Heading;
+    point.Contact = rules.Contact;
+}
+
 // A lens as the rules see it: face A is the right face (an arc of the circle
 // around FaceA), face B the left face (an arc of the circle around FaceB).
 struct TLens
@@ -46,11 +71,11 @@ TLens Lens2(const SimulationState& state);
 // and the point takes the lens's code; a point inside the lens is left as it
 // is. Both are counted. Face A is tested first, face B only if the point is
 // still free.
-void LensContact(SimulationState& state, TGranule& point, const TLens& lens);
+void LensContact(SimulationState& state, TRulePoint& point, const TLens& lens);
 
 // For a point with the lens's code: frees it once it lies in neither face zone.
 // Any other code is left alone. Nothing is counted, Heading never changes.
-void LensRelease(const SimulationState& state, TGranule& point, const TLens& lens);
+void LensRelease(const SimulationState& state, TRulePoint& point, const TLens& lens);
 
 // For a free point in a face zone of the biconcave body (left face first):
 // on the open side of the concave face the heading is turned away from the
@@ -58,9 +83,9 @@ void LensRelease(const SimulationState& state, TGranule& point, const TLens& len
 // bottom, the Y motion is reversed (Heading := pi - Heading, deliberately
 // unwrapped: the result may be negative). Every such point takes code 2 and
 // is counted.
-void CaveContact(SimulationState& state, TGranule& point);
+void CaveContact(SimulationState& state, TRulePoint& point);
 
 // For a point with code 2: frees it once it lies in neither face zone.
-void CaveRelease(const SimulationState& state, TGranule& point);
+void CaveRelease(const SimulationState& state, TRulePoint& point);
 
 } // namespace orlith

@@ -101,11 +101,7 @@ void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bo
     {
         const auto i =
             static_cast<std::size_t>(begin + work.Candidates[static_cast<std::size_t>(begin + k)]);
-        TGranule point{};
-        point.X = pool.X[i];
-        point.Y = pool.Y[i];
-        point.Heading = pool.Heading[i];
-        point.Contact = pool.Contact[i];
+        TRulePoint point{pool.X[i], pool.Y[i], pool.Heading[i], pool.Contact[i]};
         if (walls)
         {
             ReenterAtOppositeWall(state, point);

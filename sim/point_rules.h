@@ -43,7 +43,7 @@ inline TWallLimits WallLimits(const SimulationState& state)
 // bottom, top with strict comparisons and only the first that holds applies,
 // so a granule past a corner leaves by the left or right wall. Heading, the
 // velocity and Contact are kept: the granule carries on in its direction.
-inline void ReenterAtOppositeWall(SimulationState& state, TGranule& granule)
+inline void ReenterAtOppositeWall(SimulationState& state, TRulePoint& granule)
 {
     const double diameter = state.Diameter;
     const auto [low, high] = WallLimits(state);
@@ -74,7 +74,7 @@ inline void ReenterAtOppositeWall(SimulationState& state, TGranule& granule)
 // while the point is still free) and the release operations (each acts only
 // on its own body's code), so a point released here is not captured again
 // before the next cycle.
-inline void ApplyCollisionRules(SimulationState& state, TGranule& point)
+inline void ApplyCollisionRules(SimulationState& state, TRulePoint& point)
 {
     const TParticle* particle = FindParticle(state.ParticleKind);
     if (particle == nullptr)

@@ -53,7 +53,9 @@ TCycleEnd RunReferenceCycle(SimulationState& state, EngineHost& host, RunningTes
     {
         TGranule granule = state.GranulePool[i];
         MovePoint(granule, step);
-        ReenterAtOppositeWall(state, granule);
+        TRulePoint moved = RulePointOf(granule);
+        ReenterAtOppositeWall(state, moved);
+        SetRulePoint(granule, moved);
         state.GranulePool[i] = granule;
         if (!isRunning())
             return TCycleEnd::Stopped;
@@ -68,7 +70,9 @@ TCycleEnd RunReferenceCycle(SimulationState& state, EngineHost& host, RunningTes
             if (!isRunning())
                 return TCycleEnd::Stopped;
             TGranule point = state.FluxPool[i];
-            ApplyCollisionRules(state, point);
+            TRulePoint rules = RulePointOf(point);
+            ApplyCollisionRules(state, rules);
+            SetRulePoint(point, rules);
             state.FluxPool[i] = point;
         }
     }
@@ -80,7 +84,9 @@ TCycleEnd RunReferenceCycle(SimulationState& state, EngineHost& host, RunningTes
         if (!isRunning())
             return TCycleEnd::Stopped;
         TGranule granule = state.GranulePool[i];
-        ApplyCollisionRules(state, granule);
+        TRulePoint rules = RulePointOf(granule);
+        ApplyCollisionRules(state, rules);
+        SetRulePoint(granule, rules);
         state.GranulePool[i] = granule;
     }
 

@@ -96,7 +96,7 @@ TEST(LensContactTest, WorkedCases)
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(c.Kind);
         const TLens lens = c.Lens == 1 ? Lens1(*state) : Lens2(*state);
-        TGranule point = PointAt(c.X, c.Y, c.Heading);
+        TRulePoint point = RulePointOf(PointAt(c.X, c.Y, c.Heading));
         LensContact(*state, point, lens);
         EXPECT_NEAR(point.Heading, c.ExpectedHeading, 1e-12);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
@@ -109,7 +109,7 @@ TEST(LensContactTest, WorkedCases)
 TEST(LensContactTest, PointInsideTheLensIsCountedEveryTime)
 {
     auto state = BodiesOnly(KindPositron);
-    TGranule point = PointAt(5.3, 5.0, 2.0);
+    TRulePoint point = RulePointOf(PointAt(5.3, 5.0, 2.0));
     for (int call = 0; call < 3; ++call)
         LensContact(*state, point, Lens1(*state));
     EXPECT_EQ(state->CollisionCount, 3);
@@ -154,7 +154,7 @@ TEST(ReleaseTest, ReleasesOnlyItsOwnCodeOutsideBothZones)
     {
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(c.Kind);
-        TGranule point = PointAt(c.X, c.Y, 1.25, c.Contact);
+        TRulePoint point = RulePointOf(PointAt(c.X, c.Y, 1.25, c.Contact));
         if (c.Body == 2)
             CaveRelease(*state, point);
         else
@@ -197,7 +197,7 @@ TEST(CaveContactTest, WorkedCases)
     {
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(KindElectron);
-        TGranule point = PointAt(c.X, c.Y, c.Heading);
+        TRulePoint point = RulePointOf(PointAt(c.X, c.Y, c.Heading));
         CaveContact(*state, point);
         EXPECT_NEAR(point.Heading, c.ExpectedHeading, 1e-12);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
@@ -208,7 +208,7 @@ TEST(CaveContactTest, WorkedCases)
 TEST(CaveContactTest, FlatEdgeReflectionStaysNegative)
 {
     auto state = BodiesOnly(KindElectron);
-    TGranule point = PointAt(4.5, 7.999, 3 * Pi / 2 + 0.3);
+    TRulePoint point = RulePointOf(PointAt(4.5, 7.999, 3 * Pi / 2 + 0.3));
     CaveContact(*state, point);
     EXPECT_LT(point.Heading, 0);
     EXPECT_DOUBLE_EQ(point.Heading, -Pi / 2 - 0.3);
@@ -229,7 +229,7 @@ TEST(CollisionCountTest, CountsPastThe32BitRangeAndWrapsOnlyAtThe64BitEnd)
     {
         auto state = BodiesOnly(KindPositron);
         state->CollisionCount = c.Before;
-        TGranule point = PointAt(5.601, 5.0, 3 * Pi / 2);
+        TRulePoint point = RulePointOf(PointAt(5.601, 5.0, 3 * Pi / 2));
         LensContact(*state, point, Lens1(*state));
         EXPECT_EQ(state->CollisionCount, c.After);
     }

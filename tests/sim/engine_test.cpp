@@ -347,9 +347,9 @@ TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
     {
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(KindPositron);
-        TGranule granule = PointAt(c.X, c.Y, 4.0, ContactLens1);
-        granule.VX = 0.25;
-        granule.VY = 0.5;
+        // The velocity is no field of the rules' point: the re-entry cannot
+        // change it.
+        TRulePoint granule = RulePointOf(PointAt(c.X, c.Y, 4.0, ContactLens1));
         TRandom expectedRandom = state->Random;
         double drawn = 0;
         if (c.Wall != '-')
@@ -374,8 +374,6 @@ TEST(WallTest, ReentersAtTheOppositeWallByStrictOrderedTests)
         EXPECT_DOUBLE_EQ(granule.Y, expectedY);
         EXPECT_EQ(state->Random.State, expectedRandom.State);
         EXPECT_EQ(granule.Heading, 4.0);
-        EXPECT_EQ(granule.VX, 0.25);
-        EXPECT_EQ(granule.VY, 0.5);
         EXPECT_EQ(granule.Contact, ContactLens1);
     }
 }
@@ -480,7 +478,7 @@ TEST(DispatchTest, ChoosesContactOrReleaseByTheContactBeforeTheCycle)
     {
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(c.Kind);
-        TGranule point = PointAt(c.X, 5.0, c.Heading, c.Contact);
+        TRulePoint point = RulePointOf(PointAt(c.X, 5.0, c.Heading, c.Contact));
         ApplyCollisionRules(*state, point);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
         EXPECT_EQ(state->CollisionCount, c.ExpectedCount);

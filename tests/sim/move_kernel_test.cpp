@@ -164,8 +164,8 @@ TEST_P(MoveKernelFilter, PassesOverOnlyPointsTheRulesLeaveAlone)
             if (std::binary_search(candidates.begin(), candidates.end(), i))
                 continue;
             SCOPED_TRACE(names[static_cast<std::size_t>(i)]);
-            TGranule point = pool[static_cast<std::size_t>(i)];
-            const TGranule before = point;
+            TRulePoint point = RulePointOf(pool[static_cast<std::size_t>(i)]);
+            const TRulePoint before = point;
             const TRandom random = s.Random;
             const int64_t collisions = s.CollisionCount;
             ReenterAtOppositeWall(s, point);
