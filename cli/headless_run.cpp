@@ -21,8 +21,8 @@
 #endif
 #include "render/density_picture.h"
 #include "render/picture_files.h"
+#include "saved/state_file.h"
 #include "sim/clock.h"
-#include "store/state_file.h"
 #include "video/field_recording.h"
 #include "video/output_file_sink.h"
 #ifdef ORLITH_VIDEO_ENCODER

@@ -5,14 +5,14 @@
 
 // The --trajectory output of a run: a sample of every point as the run
 // begins and after every K cycles of it, written by HDF5 into the output's
-// file (store/trajectory_file.h), so that the file keeps the promise of every
+// file (saved/trajectory_file.h), so that the file keeps the promise of every
 // output: replaced only when complete. A sample that cannot be written stops
 // the run, as a time series row does; the failure is reported when the
 // outputs are committed.
 
 #include "headless/headless_simulation.h"
+#include "saved/trajectory_file.h"
 #include "store/output_file.h"
-#include "store/trajectory_file.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 // the content instead of stopping at the checksum.
 
 #include "fuzz/fuzz_check.h"
-#include "store/state_file.h"
+#include "saved/state_file.h"
 
 #include <algorithm>
 #include <cstddef>

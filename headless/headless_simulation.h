@@ -16,10 +16,10 @@
 #include "headless/run_parameters.h"
 #include "render/field_renderer.h"
 #include "render/raster.h"
+#include "saved/state_layout.h"
 #include "sim/cycle_count.h"
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "store/state_layout.h"
 
 #include <cstdint>
 #include <memory>

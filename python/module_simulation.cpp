@@ -3,7 +3,7 @@
 
 #include "python/module_simulation.h"
 
-#include "store/state_file.h"
+#include "saved/state_file.h"
 
 #include <atomic>
 #include <future>

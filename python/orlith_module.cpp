@@ -14,10 +14,10 @@
 #endif
 #include "python/views.h"
 #include "render/picture_files.h"
+#include "saved/state_file.h"
 #include "sim/arithmetic.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
-#include "store/state_file.h"
 
 #include <cerrno>
 #include <chrono>

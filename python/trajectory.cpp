@@ -4,8 +4,8 @@
 #include "python/trajectory.h"
 
 #include "python/arguments.h"
+#include "saved/trajectory_file.h"
 #include "sim/particles.h"
-#include "store/trajectory_file.h"
 
 #include <pybind11/numpy.h>
 #include <utility>

@@ -4,8 +4,8 @@
 #include "tool_test.h"
 
 #include "cli/headless_run.h"
+#include "saved/state_file.h"
 #include "sim/cycle_count.h"
-#include "store/state_file.h"
 
 #include <cstdlib>
 #include <optional>

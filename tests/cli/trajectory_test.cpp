@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "store/trajectory_file.h"
+#include "saved/trajectory_file.h"
 #include "tool_test.h"
 
 #include <chrono>

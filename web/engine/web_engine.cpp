@@ -18,10 +18,10 @@
 #include "render/density_picture.h"
 #include "render/elapsed_time.h"
 #include "render/picture_files.h"
+#include "saved/state_layout.h"
 #include "sim/engine.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
-#include "store/state_layout.h"
 
 #include <algorithm>
 #include <array>

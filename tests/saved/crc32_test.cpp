@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "store/crc32.h"
+#include "saved/crc32.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "store/state_file.h"
+#include "saved/state_file.h"
 
 #include "store/replace_file.h"
 

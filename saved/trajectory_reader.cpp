@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "store/hdf5_handle.h"
-#include "store/trajectory_file.h"
-#include "store/trajectory_layout.h"
+#include "saved/hdf5_handle.h"
+#include "saved/trajectory_file.h"
+#include "saved/trajectory_layout.h"
 
 #include <array>
 #include <string>

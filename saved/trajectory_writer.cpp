@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
+#include "saved/hdf5_handle.h"
+#include "saved/trajectory_file.h"
+#include "saved/trajectory_layout.h"
 #include "sim/arithmetic.h"
 #include "sim/particles.h"
-#include "store/hdf5_handle.h"
-#include "store/trajectory_file.h"
-#include "store/trajectory_layout.h"
 
 #include <algorithm>
 #include <array>

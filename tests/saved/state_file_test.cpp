@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
+#include "saved/state_file.h"
 #include "sim/arithmetic.h"
 #include "sim/bodies.h"
 #include "sim/engine.h"
-#include "store/state_file.h"
 #include "tests/support/drawn_scene.h"
 #include "tests/support/fixed_clock_host.h"
 #include "tests/support/temp_folder.h"

@@ -15,7 +15,7 @@
 //
 // This is the byte layout of a state file and its checks, without the
 // packing of the field picture, which is zlib's format: the desktop programs
-// pack it with zlib (store/state_file.h), the web page with the browser's own
+// pack it with zlib (saved/state_file.h), the web page with the browser's own
 // deflate. The layout is described in README.md ("Saved state"). A file is
 // checked in full before anything of it is used: its magic text, format
 // version, byte order, sizes and CRC-32 first, then every count against the

@@ -3,16 +3,16 @@
 
 #pragma once
 
-// State files of the desktop programs: the layout of store/state_layout.h
+// State files of the desktop programs: the layout of saved/state_layout.h
 // with the field picture packed by zlib, read from and written to files.
 //
 // No window toolkit: the window, the headless tools and other front ends
 // share this code.
 
 #include "render/raster.h"
+#include "saved/state_layout.h"
 #include "sim/scene.h"
 #include "sim/state.h"
-#include "store/state_layout.h"
 
 #include <cstdint>
 #include <filesystem>

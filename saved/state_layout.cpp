@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-#include "store/state_layout.h"
+#include "saved/state_layout.h"
 
+#include "saved/crc32.h"
 #include "sim/arithmetic.h"
 #include "sim/bodies.h"
 #include "sim/cycle_count.h"
 #include "sim/parameter_limits.h"
 #include "sim/particles.h"
 #include "sim/text.h"
-#include "store/crc32.h"
 
 #include <array>
 #include <cmath>
