@@ -22,6 +22,7 @@
 #include "ui/address_message.h"
 #include "ui/edit_fields.h"
 #include "ui/field_menu.h"
+#include "ui/file_dialogs.h"
 #include "ui/file_paths.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
@@ -90,6 +91,12 @@ constexpr int FieldFocusFrame = 3;
 QKeySequence ShotKey()
 {
     return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
+
+// The name filters of the state files' dialogs.
+QStringList StateFilters()
+{
+    return {QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")};
 }
 
 // The parameter fields in the order of the window's lists of them.
@@ -248,41 +255,16 @@ void TForm1::CreateControls()
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    // Qt's own dialog rather than the desktop's, so that it looks the same on
-    // every desktop and can be answered by the tests.
-    SaveDialog1 = new QFileDialog(this, QStringLiteral("Save picture"));
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters(ShotNameFilters());
-    SaveDialog1->setDefaultSuffix(ShotFilterSuffix(SaveDialog1->selectedNameFilter()));
+    SaveDialog1 = MakeFileDialog(this, QStringLiteral("Save picture"), ShotNameFilters());
     SaveDialog1->setSizeGripEnabled(true);
-    // A name typed without extension gets the one of the chosen filter.
-    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1,
-            [this](const QString& filter)
-            { SaveDialog1->setDefaultSuffix(ShotFilterSuffix(filter)); });
-
-    VideoDialog = new QFileDialog(this, QStringLiteral("Record video"));
-    VideoDialog->setOption(QFileDialog::DontUseNativeDialog);
-    VideoDialog->setAcceptMode(QFileDialog::AcceptSave);
-    VideoDialog->setFileMode(QFileDialog::AnyFile);
-    VideoDialog->setNameFilters(
+    VideoDialog = MakeFileDialog(
+        this, QStringLiteral("Record video"),
         {QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
-    VideoDialog->setDefaultSuffix(QStringLiteral("mp4"));
-    connect(VideoDialog, &QFileDialog::filterSelected, VideoDialog,
-            [this](const QString& filter)
-            {
-                VideoDialog->setDefaultSuffix(filter.contains(QStringLiteral("webm"))
-                                                  ? QStringLiteral("webm")
-                                                  : QStringLiteral("mp4"));
-            });
-
-    DensityDialog = new QFileDialog(this, QStringLiteral("Save density map"));
-    DensityDialog->setOption(QFileDialog::DontUseNativeDialog);
-    DensityDialog->setAcceptMode(QFileDialog::AcceptSave);
-    DensityDialog->setFileMode(QFileDialog::AnyFile);
-    DensityDialog->setNameFilter(QStringLiteral("PNG picture (*.png)"));
-    DensityDialog->setDefaultSuffix(QStringLiteral("png"));
+    DensityDialog = MakeFileDialog(this, QStringLiteral("Save density map"),
+                                   {QStringLiteral("PNG picture (*.png)")});
+    SaveStateDialog = MakeFileDialog(this, QStringLiteral("Save state"), StateFilters());
+    LoadStateDialog =
+        MakeFileDialog(this, QStringLiteral("Load state"), StateFilters(), TDialogPurpose::Open);
 
     Statistics = new TStatisticsWindow(this);
     Video = std::make_unique<TVideoRecorder>(Recording, Image1);
@@ -681,24 +663,34 @@ void TForm1::Button3Click()
     RequestApplicationEnd();
 }
 
-void TForm1::SpeedButton5Click()
+bool TForm1::PauseRun(int pumps)
 {
     const bool wasRunning = State.Running;
     State.Running = false;
     ShowRunState();
-    for (int i = 0; i < ShotPumps; ++i)
+    for (int i = 0; i < pumps; ++i)
         PumpEvents();
+    return wasRunning;
+}
 
-    SaveDialog1->setDirectory(FromPath(DataFolder));
-    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+void TForm1::ResumeRun(bool wasRunning)
+{
+    // The run goes on, its time counted afresh.
+    if (wasRunning)
+        Button1Click();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    const bool wasRunning = PauseRun(ShotPumps);
+    const QString chosen = ChooseFile(*SaveDialog1, FromPath(DataFolder));
+    if (!chosen.isEmpty())
     {
-        const TShotFile shot = ChooseShotFile(SaveDialog1->selectedFiles().constFirst(),
-                                              SaveDialog1->selectedNameFilter());
+        const TShotFile shot = ChooseShotFile(chosen, SaveDialog1->selectedNameFilter());
         // The dialog asked before replacing the name it returned, not the one
         // with the extension added.
         const bool declined =
-            shot.Path != SaveDialog1->selectedFiles().constFirst() &&
-            QFileInfo::exists(shot.Path) &&
+            shot.Path != chosen && QFileInfo::exists(shot.Path) &&
             QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
                                   QStringLiteral("\"%1\" already exists. Replace it?")
                                       .arg(QDir::toNativeSeparators(shot.Path))) !=
@@ -719,54 +711,29 @@ void TForm1::SpeedButton5Click()
             }
         }
     }
-    // Also after a cancelled dialog: the run goes on, its time counted afresh.
-    if (wasRunning)
-        Button1Click();
-}
-
-QString TForm1::ChooseStateFile(bool saving)
-{
-    // Qt's own dialog, as for the picture, so that the tests can answer it.
-    QFileDialog dialog(this, saving ? QStringLiteral("Save state") : QStringLiteral("Load state"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("Orlith state (*.state)"), QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("state"));
-    dialog.setDirectory(FromPath(DataFolder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    // Also after a cancelled dialog.
+    ResumeRun(wasRunning);
 }
 
 void TForm1::SaveStateClick()
 {
     // The state is saved between two cycles, with the run paused meanwhile as
     // for a picture.
-    const bool wasRunning = State.Running;
-    State.Running = false;
-    ShowRunState();
-    PumpEvents();
-    const QString file = ChooseStateFile(true);
+    const bool wasRunning = PauseRun(1);
+    const QString file = ChooseFile(*SaveStateDialog, FromPath(DataFolder));
     if (!file.isEmpty() && !SaveStateTo(file))
         return;
-    if (wasRunning)
-        Button1Click();
+    ResumeRun(wasRunning);
 }
 
 void TForm1::LoadStateClick()
 {
-    const bool wasRunning = State.Running;
-    State.Running = false;
-    ShowRunState();
-    PumpEvents();
-    const QString file = ChooseStateFile(false);
+    const bool wasRunning = PauseRun(1);
+    const QString file = ChooseFile(*LoadStateDialog, FromPath(DataFolder));
     if (!file.isEmpty() && LoadStateFrom(file))
         return;
     // Cancelled or refused: the run goes on as before.
-    if (wasRunning)
-        Button1Click();
+    ResumeRun(wasRunning);
 }
 
 bool TForm1::SaveStateTo(const QString& path)
@@ -830,9 +797,8 @@ void TForm1::RecordVideoClick()
         StopRecording();
         return;
     }
-    VideoDialog->setDirectory(FromPath(DataFolder));
-    if (VideoDialog->exec() == QDialog::Accepted && !VideoDialog->selectedFiles().isEmpty())
-        StartRecording(VideoDialog->selectedFiles().constFirst());
+    if (const QString file = ChooseFile(*VideoDialog, FromPath(DataFolder)); !file.isEmpty())
+        StartRecording(file);
 }
 
 QString TForm1::RecordVideoCaption() const
@@ -863,9 +829,8 @@ bool TForm1::StopRecording()
 
 void TForm1::DensityMapClick()
 {
-    DensityDialog->setDirectory(FromPath(DataFolder));
-    if (DensityDialog->exec() == QDialog::Accepted && !DensityDialog->selectedFiles().isEmpty())
-        SaveDensityMap(DensityDialog->selectedFiles().constFirst());
+    if (const QString file = ChooseFile(*DensityDialog, FromPath(DataFolder)); !file.isEmpty())
+        SaveDensityMap(file);
 }
 
 bool TForm1::SaveDensityMap(const QString& file)

@@ -174,6 +174,8 @@ class TForm1 final : public QWidget, private EngineHost
     QFileDialog* SaveDialog1;
     QFileDialog* VideoDialog;   // chooses the file of a video
     QFileDialog* DensityDialog; // chooses the file of a density map
+    QFileDialog* SaveStateDialog;
+    QFileDialog* LoadStateDialog;
     TStatisticsWindow* Statistics;
     QAction* RecordAction; // the field menu's "Record video..." or "Stop recording"
     std::unique_ptr<TVideoRecorder> Video;
@@ -224,11 +226,12 @@ class TForm1 final : public QWidget, private EngineHost
     void SetUpWindowScene();
     // Keeps the parameter texts and the choice as those of the current scene.
     void NoteBuiltScene();
-    // A dialog in the data folder for a state file, to save or to open one.
-    QString ChooseStateFile(bool saving);
+    // Stops a run for a dialog, letting events run `pumps` times; true when a
+    // run was going on, which ResumeRun then starts again.
+    bool PauseRun(int pumps);
+    void ResumeRun(bool wasRunning);
     void ShowRunState();
     void ShowPendingChanges();
-    void SaveShot(const QString& chosen);
     // Scales the content for the window's screen and places the window in
     // the screen's available area; `frame` is the desktop's frame.
     void FitToScreen(const QMargins& frame);

@@ -4,6 +4,7 @@
 #include "ui/statistics_window.h"
 
 #include "store/replace_file.h"
+#include "ui/file_dialogs.h"
 #include "ui/file_paths.h"
 
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace orlith
@@ -260,22 +262,12 @@ bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
 
 void TStatisticsWindow::SavePlotClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Save plot"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(
-        {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)")});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString& filter)
-            {
-                dialog.setDefaultSuffix(filter.contains(QStringLiteral("svg"))
-                                            ? QStringLiteral("svg")
-                                            : QStringLiteral("png"));
-            });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog(MakeFileDialog(
+        this, QStringLiteral("Save plot"),
+        {QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG drawing (*.svg)")}));
+    const QString file = ChooseFile(*dialog, dialog->directory().path());
+    if (file.isEmpty())
         return;
-    const QString file = dialog.selectedFiles().constFirst();
     QString error;
     if (!SavePlot(file, error))
         QMessageBox::critical(this, windowTitle(),

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#include "ui/file_dialogs.h"
+
+#include <QRegularExpression>
+
+namespace orlith
+{
+
+QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, const QStringList& filters,
+                            TDialogPurpose purpose)
+{
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const bool saving = purpose == TDialogPurpose::Save;
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(FilterSuffix(dialog->selectedNameFilter()));
+    // A filter of no one extension ("All files (*)") keeps the last one.
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString& filter)
+                     {
+                         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+                             dialog->setDefaultSuffix(suffix);
+                     });
+    return dialog;
+}
+
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString ChooseFile(QFileDialog& dialog, const QString& folder)
+{
+    dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace orlith
