@@ -25,6 +25,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/file_paths.h"
 #include "ui/label_control.h"
+#include "ui/pending_changes.h"
 #include "ui/picture_control.h"
 #include "ui/screen_fit.h"
 #include "ui/shot_file.h"
@@ -55,6 +56,7 @@
 #include <filesystem>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace orlith
 {
@@ -83,7 +85,6 @@ constexpr auto ExitPause = std::chrono::milliseconds(10);
 // or a dialog; ordinary pumps take a few milliseconds.
 constexpr double HeldPumpSeconds = 0.25;
 
-const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
 // The focused field's frame, wide enough to see on any picture.
 constexpr int FieldFocusFrame = 3;
 
@@ -124,6 +125,7 @@ TForm1::TForm1(SimulationState& state, QWidget* parent)
     CreateKeyboard();
     CreateFieldMenu();
     Fields = std::make_unique<TEditFields>(Edit5, Edit6, Edit9, Edit7, Edit2, Edit1, Edit4);
+    Pending = std::make_unique<TPendingChanges>(ParameterEdits(), ChoiceMarks(), ChoiceNames());
     Renderer = std::make_unique<TFieldRenderer>(State, Image1->Picture(), part1->Picture(),
                                                 part2->Picture(), [this] { PumpEvents(); });
     FormCreate();
@@ -317,7 +319,7 @@ void TForm1::CreateKeyboard()
     SpeedButton1->setCheckable(true);
     SpeedButton2->setEnabled(false);
 
-    for (TImage* mark : {ch1, ch2, ch3, ch4})
+    for (TImage* mark : ChoiceMarks())
     {
         mark->setFocusPolicy(Qt::TabFocus);
         mark->installEventFilter(this);
@@ -329,13 +331,17 @@ void TForm1::CreateKeyboard()
     Image1->SetFocusFrame(FieldFocusFrame);
 
     // Buttons in rows, then the particles, then the parameters, then the field.
-    QWidget* const order[] = {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton6, SpeedButton3,
-                              SpeedButton4, ch1,          ch2,          ch3,          ch4,
-                              Edit7,        Edit9,        Edit5,        Edit6,        Image1};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget*> order{SpeedButton1, SpeedButton2, SpeedButton5,
+                                SpeedButton6, SpeedButton3, SpeedButton4};
+    for (TImage* mark : ChoiceMarks())
+        order.push_back(mark);
+    for (QLineEdit* input : ParameterEdits())
+        order.push_back(input);
+    order.push_back(Image1);
+    for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    for (QLineEdit* input : {Edit7, Edit9, Edit5, Edit6})
+    for (QLineEdit* input : ParameterEdits())
     {
         // Enter in a parameter field applies the parameters.
         connect(input, &QLineEdit::returnPressed, this, &TForm1::Button4Click);
@@ -488,78 +494,54 @@ void TForm1::FitToScreen(const QMargins& frame)
 
 void TForm1::SetUpWindowScene()
 {
-    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
+    const std::array<QLineEdit*, 4> inputs = ParameterEdits();
     std::array<std::string, 4> typed;
     for (std::size_t i = 0; i < inputs.size(); ++i)
         typed[i] = inputs[i]->text().toStdString();
 
     SetUpScene(State, *Fields, WindowSceneHooks());
 
+    std::array<QString, 4> notes;
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        CorrectionNotes[i] =
-            QString::fromStdString(ExplainCorrection(InputFields[i], typed[i], *Fields));
-    NoteBuiltScene();
+        notes[i] = QString::fromStdString(ExplainCorrection(InputFields[i], typed[i], *Fields));
+    Pending->NoteBuilt(Choice(), notes);
 
     // The first correction shows at once beside its field; each stays in its
     // field's tooltip.
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
-        if (CorrectionNotes[i].isEmpty() || !inputs[i]->isVisible())
+        if (notes[i].isEmpty() || !inputs[i]->isVisible())
             continue;
-        QToolTip::showText(inputs[i]->mapToGlobal(QPoint(0, inputs[i]->height())),
-                           CorrectionNotes[i], inputs[i]);
+        QToolTip::showText(inputs[i]->mapToGlobal(QPoint(0, inputs[i]->height())), notes[i],
+                           inputs[i]);
         break;
     }
 }
 
-void TForm1::NoteBuiltScene()
-{
-    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        BuiltTexts[i] = inputs[i]->text();
-    BuiltChoice = {State.PositronChosen, State.ElectronChosen, State.MesonChosen,
-                   State.ProtonChosen};
-    SceneBuilt = true;
-    ShowPendingChanges();
-}
-
 void TForm1::ShowPendingChanges()
 {
-    if (!SceneBuilt)
-        return;
-    // A parameter or a choice that differs from what the scene was built from
-    // shows in italics, with a tooltip that says when it applies.
-    const auto mark = [](QWidget* widget, bool pending, const QString& note)
-    {
-        QFont font = widget->font();
-        if (font.italic() != pending)
-        {
-            font.setItalic(pending);
-            widget->setFont(font);
-        }
-        widget->setToolTip(pending ? PendingChangeNote : note);
-    };
-    const std::array<QLineEdit*, 4> inputs{Edit7, Edit9, Edit5, Edit6};
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-    {
-        const bool pending = inputs[i]->text() != BuiltTexts[i];
-        mark(inputs[i], pending, CorrectionNotes[i]);
-        inputs[i]->setAccessibleDescription(pending ? PendingChangeNote : CorrectionNotes[i]);
-    }
+    if (Pending)
+        Pending->Show(Choice());
+}
 
-    const std::array<bool, 4> chosen{State.PositronChosen, State.ElectronChosen, State.MesonChosen,
-                                     State.ProtonChosen};
-    const bool choicePending = chosen != BuiltChoice;
-    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
-    const std::array<TLabel*, 4> names{Label12, Label14, Label17, Label18};
-    for (std::size_t i = 0; i < marks.size(); ++i)
-    {
-        const bool pending = choicePending && chosen[i];
-        mark(names[i], pending, QString());
-        marks[i]->setToolTip(pending ? PendingChangeNote : QString());
-        marks[i]->setAccessibleDescription(chosen[i] ? QStringLiteral("Chosen")
-                                                     : QStringLiteral("Not chosen"));
-    }
+std::array<QLineEdit*, 4> TForm1::ParameterEdits() const
+{
+    return {Edit7, Edit9, Edit5, Edit6};
+}
+
+std::array<TImage*, 4> TForm1::ChoiceMarks() const
+{
+    return {ch1, ch2, ch3, ch4};
+}
+
+std::array<TLabel*, 4> TForm1::ChoiceNames() const
+{
+    return {Label12, Label14, Label17, Label18};
+}
+
+std::array<bool, 4> TForm1::Choice() const
+{
+    return {State.PositronChosen, State.ElectronChosen, State.MesonChosen, State.ProtonChosen};
 }
 
 void TForm1::StartSceneRecords()
@@ -573,7 +555,7 @@ void TForm1::StartSceneRecords()
 
 QString TForm1::SceneSubject() const
 {
-    const std::array<const TLabel*, 4> names{Label12, Label14, Label17, Label18};
+    const std::array<TLabel*, 4> names = ChoiceNames();
     const QString particle = State.ParticleKind >= 1 && State.ParticleKind <= names.size()
                                  ? names[State.ParticleKind - 1u]->text()
                                  : ToQString(std::string(ParticleName(State.ParticleKind)));
@@ -777,9 +759,8 @@ bool TForm1::LoadStateFrom(const QString& path)
     Fields->SetText(TParameterField::Total, IntToText(State.TotalCount));
     Fields->SetText(TParameterField::Cycles, IntToText(State.CycleCount));
     Fields->SetText(TParameterField::Collisions, IntToText(State.CollisionCount));
-    CorrectionNotes.fill(QString());
     ShowChoiceMarks();
-    NoteBuiltScene();
+    Pending->NoteBuilt(Choice(), {});
     ShowRunState();
     ShowField(true);
     StartSceneRecords();
@@ -1003,7 +984,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
+    const std::array<TImage*, 4> marks = ChoiceMarks();
     const auto mark = std::find(marks.begin(), marks.end(), watched);
     if (mark != marks.end() && ChooseWithKey(static_cast<int>(mark - marks.begin()), key))
         return true;
@@ -1020,7 +1001,7 @@ bool TForm1::ChooseWithKey(int markIndex, int key)
 {
     // The marks act as one group of radio buttons: Space or Enter chooses the
     // particle of the focused mark, the arrows choose and focus a neighbour.
-    const std::array<TImage*, 4> marks{ch1, ch2, ch3, ch4};
+    const std::array<TImage*, 4> marks = ChoiceMarks();
     const std::array<void (TForm1::*)(), 4> choose{&TForm1::ch1MouseUp, &TForm1::ch2MouseUp,
                                                    &TForm1::ch3MouseUp, &TForm1::ch4MouseUp};
     int chosen = markIndex;

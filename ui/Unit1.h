@@ -46,6 +46,7 @@ namespace orlith
 class TEditFields;
 class TImage;
 class TLabel;
+class TPendingChanges;
 class TStatisticsWindow;
 class TVideoRecorder;
 
@@ -224,14 +225,19 @@ class TForm1 final : public QWidget, private EngineHost
     // SetUpScene with the window's hooks, then the notes of the corrected
     // fields and the pending-change marks.
     void SetUpWindowScene();
-    // Keeps the parameter texts and the choice as those of the current scene.
-    void NoteBuiltScene();
     // Stops a run for a dialog, letting events run `pumps` times; true when a
     // run was going on, which ResumeRun then starts again.
     bool PauseRun(int pumps);
     void ResumeRun(bool wasRunning);
     void ShowRunState();
     void ShowPendingChanges();
+    // The window's lists of controls, each spelled here once: the parameter
+    // fields (Free, Flux, Diameter, Step), the particles' marks and names
+    // (positron first), and the choice flags in that order.
+    std::array<QLineEdit*, 4> ParameterEdits() const;
+    std::array<TImage*, 4> ChoiceMarks() const;
+    std::array<TLabel*, 4> ChoiceNames() const;
+    std::array<bool, 4> Choice() const;
     // Scales the content for the window's screen and places the window in
     // the screen's available area; `frame` is the desktop's frame.
     void FitToScreen(const QMargins& frame);
@@ -264,16 +270,12 @@ class TForm1 final : public QWidget, private EngineHost
     TScaledLayout Layout;
     std::unique_ptr<TEditFields> Fields;
     std::unique_ptr<TFieldRenderer> Renderer;
-    // What the current scene was built from: the four parameter texts (Free,
-    // Flux, Diameter, Step) and the choice flags.
-    std::array<QString, 4> BuiltTexts;
-    std::array<bool, 4> BuiltChoice{};
-    // Why the last setup replaced a typed text, per field; empty if it did not.
-    std::array<QString, 4> CorrectionNotes;
+    // What differs from the scene built last, and why its texts were
+    // corrected.
+    std::unique_ptr<TPendingChanges> Pending;
     QSize DesignedContent; // the client area inside the border, at scale 1
     QMargins FittedFrame;  // the frame the current fit was made for
     bool ScreenWatched = false;
-    bool SceneBuilt = false;
     // What the redraws record: the density map, always, and a video while
     // one is recorded.
     TFieldRecording Recording;
