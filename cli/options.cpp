@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 
+#include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "headless/file_name_check.h"
 #include "headless/number_text.h"
@@ -29,14 +30,6 @@ namespace
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
-}
-
-// Validators: an empty result accepts the value, any other text is the
-// message that CLI11 prefixes with the option's name.
-CLI::Validator Checked(std::function<std::string(const std::string&)> check)
-{
-    return CLI::Validator([check = std::move(check)](std::string& value) { return check(value); },
-                          "");
 }
 
 // "positron, electron, meson, proton": the names of the particles in their
@@ -196,16 +189,6 @@ closed pipe), 2 bad input (nothing was run), 128 + the signal's number when
 stopped by one: 130 Ctrl-C (SIGINT), 143 SIGTERM, 129 SIGHUP (outputs
 written).)";
 
-// The message of a parse error, on one line, with the program's name.
-std::string OneLine(const std::string& text)
-{
-    std::string line = text;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
-}
-
 void Assign(int64_t& target, uint64_t value)
 {
     target = static_cast<int64_t>(value);
@@ -271,11 +254,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                               std::ostream& err)
 {
     CLI::App app(Description, "orlith-sim");
-    app.set_version_flag("--version", ORLITH_VERSION,
-                         "Print the version (" ORLITH_VERSION ") and exit");
-    app.set_help_flag("-h,--help", "Print this help and exit");
-    app.footer(Footer);
-    app.get_formatter()->column_width(28);
+    SetUpCommandLine(app, Footer);
 
     TOptions options;
     const TParameterTexts defaults = DefaultParameterTexts();
@@ -391,23 +370,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                  "cut the run short, and --json still print); the progress line is shown only "
                  "when standard error is a terminal");
 
-    try
-    {
-        app.parse(argc, argv);
-    }
-    catch (const CLI::CallForHelp& e)
-    {
-        return {std::nullopt, app.exit(e, out, err)};
-    }
-    catch (const CLI::CallForVersion& e)
-    {
-        return {std::nullopt, app.exit(e, out, err)};
-    }
-    catch (const CLI::ParseError& e)
-    {
-        err << "orlith-sim: " << OneLine(e.what()) << " (see --help)\n";
-        return {std::nullopt, ExitBadInput};
-    }
+    if (const std::optional<int> exit = ParseOrExit(app, argc, argv, out, err))
+        return {std::nullopt, *exit};
     // A loaded run keeps its own scene. Checked here rather than with CLI11's
     // excludes, whose help lists the excluded options in an order that
     // changes from one run to the next.

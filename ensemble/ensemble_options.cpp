@@ -3,6 +3,7 @@
 
 #include "ensemble/ensemble_options.h"
 
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "headless/file_name_check.h"
 #include "headless/number_text.h"
@@ -37,14 +38,6 @@ std::vector<std::string> SplitList(const std::string& text)
             return items;
         start = comma + 1;
     }
-}
-
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
 }
 
 constexpr const char* Description =
@@ -89,11 +82,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                                               std::ostream& err)
 {
     CLI::App app(Description, "orlith-ensemble");
-    app.set_version_flag("--version", ORLITH_VERSION,
-                         "Print the version (" ORLITH_VERSION ") and exit");
-    app.set_help_flag("-h,--help", "Print this help and exit");
-    app.footer(Footer);
-    app.get_formatter()->column_width(28);
+    SetUpCommandLine(app, Footer);
 
     const TRunParameters defaults;
     std::string particles = "positron";
@@ -108,12 +97,10 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     std::string summaryFile;
     bool quiet = false;
 
-    const auto checked = [](auto check)
-    { return CLI::Validator([check](std::string& value) { return check(value); }, ""); };
     app.add_option("--particles", particles,
                    "Particles: positron, electron, meson, proton or 1 to 4 (default positron)")
         ->type_name("LIST")
-        ->check(checked(
+        ->check(Checked(
             [](const std::string& value)
             {
                 for (const std::string& name : SplitList(value))
@@ -126,7 +113,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     app.add_option("--seeds", seeds, "Seeds of every configuration, e.g. 1-32 or 1,5,10-19")
         ->type_name("LIST")
         ->required()
-        ->check(checked(
+        ->check(Checked(
             [](const std::string& value)
             {
                 return TSeedList::Parse(value, MaximumSeeds)
@@ -143,7 +130,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     app.add_option("--step", step, "Texts of the Step field (default 0.002)")->type_name("LIST");
     app.add_option("--cycles", cycles, "Cycles of every run (default 1000)")
         ->type_name("N")
-        ->check(checked(
+        ->check(Checked(
             [](const std::string& value)
             {
                 const auto n = ParseNonNegativeDecimal(value);
@@ -152,7 +139,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
                                          std::to_string(std::numeric_limits<int64_t>::max());
             }));
     const auto fileName =
-        checked([](const std::string& value) { return FileNameProblem(value).value_or(""); });
+        Checked([](const std::string& value) { return FileNameProblem(value).value_or(""); });
     app.add_option("--out", outFile, "JSON lines of the runs; runs already in it are skipped")
         ->type_name("FILE")
         ->required()
@@ -163,7 +150,7 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     app.add_option("--jobs", jobs,
                    "Local workers when not started by mpirun or srun (default: the cores)")
         ->type_name("K")
-        ->check(checked(
+        ->check(Checked(
             [](const std::string& value)
             {
                 const auto n = ParseNonNegativeDecimal(value);
@@ -175,23 +162,8 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     app.add_flag("--quiet", quiet,
                  "No progress line (shown only when standard error is a terminal)");
 
-    try
-    {
-        app.parse(argc, argv);
-    }
-    catch (const CLI::CallForHelp& e)
-    {
-        return {std::nullopt, app.exit(e, out, err)};
-    }
-    catch (const CLI::CallForVersion& e)
-    {
-        return {std::nullopt, app.exit(e, out, err)};
-    }
-    catch (const CLI::ParseError& e)
-    {
-        err << "orlith-ensemble: " << OneLine(e.what()) << " (see --help)\n";
-        return {std::nullopt, 2};
-    }
+    if (const std::optional<int> exit = ParseOrExit(app, argc, argv, out, err))
+        return {std::nullopt, *exit};
 
     TEnsembleOptions options;
     for (const std::string& name : SplitList(particles))
