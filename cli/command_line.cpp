@@ -38,8 +38,8 @@ CLI::Validator Checked(std::function<std::string(const std::string&)> check)
                           "");
 }
 
-std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv,
-                               std::ostream& out, std::ostream& err)
+std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                               std::ostream& err)
 {
     try
     {

@@ -8,7 +8,6 @@
 // function, and the parse with its exits.
 
 #include <CLI/CLI.hpp>
-
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -29,7 +28,7 @@ CLI::Validator Checked(std::function<std::string(const std::string&)> check);
 // status: 0 after the help or the version (written to `out`), ExitBadInput
 // after a parse error, which is written to `err` on one line as
 // "<program>: <message> (see --help)".
-std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv,
-                               std::ostream& out, std::ostream& err);
+std::optional<int> ParseOrExit(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                               std::ostream& err);
 
 } // namespace orlith
