@@ -24,6 +24,7 @@
 #include "ui/field_menu.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_paths.h"
+#include "ui/fit_to_screen.h"
 #include "ui/label_control.h"
 #include "ui/pending_changes.h"
 #include "ui/picture_control.h"
@@ -142,6 +143,7 @@ void TForm1::CreateControls()
 {
     ClientArea = new QWidget(this);
     ClientArea->setGeometry(InnerBorder, InnerBorder, DesignedClientWidth, DesignedClientHeight);
+    ScreenFit = new TFitToScreen(*this, *ClientArea, Layout, InnerBorder);
     TPictures pictures = MakePictures();
 
     // The panel picture first, so that it lies beneath every panel control.
@@ -451,45 +453,7 @@ void TForm1::PlaceField()
     Image1->Picture() = TRaster(State.FieldWidth, State.FieldHeight);
     Image1->Picture().Draw(0, 0, Image2->Picture());
 
-    DesignedContent = QSize(FieldLeft + State.FieldWidth, State.FieldHeight);
-    FitToScreen(DesktopFrame());
-}
-
-QMargins TForm1::DesktopFrame() const
-{
-    // Until the desktop has framed the window, its frame is not known.
-    const QWindow* window = windowHandle();
-    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
-    return frame.isNull() ? AssumedFrame : frame;
-}
-
-void TForm1::FitToScreen(const QMargins& frame)
-{
-    const QScreen* shownOn = screen();
-    if (shownOn == nullptr || DesignedContent.isEmpty())
-        return;
-    const QRect available = shownOn->availableGeometry();
-    const TWindowFit fit = FitWindow(DesignedContent, InnerBorder, available, frame);
-    Layout.Apply(fit.Scale);
-    ClientArea->setGeometry(InnerBorder, InnerBorder, fit.ClientSize.width() - 2 * InnerBorder,
-                            fit.ClientSize.height() - 2 * InnerBorder);
-    setFixedSize(fit.ClientSize);
-    FittedFrame = frame;
-    // Placed in the middle of the area at first; later, only moved back
-    // inside it where it reaches out.
-    if (!isVisible())
-    {
-        move(fit.FramePosition);
-        return;
-    }
-    const QRect framed(pos(), fit.ClientSize.grownBy(frame));
-    const QPoint inside(
-        std::clamp(framed.x(), available.x(),
-                   std::max(available.x(), available.right() + 1 - framed.width())),
-        std::clamp(framed.y(), available.y(),
-                   std::max(available.y(), available.bottom() + 1 - framed.height())));
-    if (inside != framed.topLeft())
-        move(inside);
+    ScreenFit->FitContent(QSize(FieldLeft + State.FieldWidth, State.FieldHeight));
 }
 
 void TForm1::SetUpWindowScene()
@@ -942,41 +906,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
     if (!EndRequested)
         Button3Click();
-}
-
-void TForm1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    // The layout has one size; a window manager that offers maximise anyway
-    // gets the window back at that size.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        QTimer::singleShot(
-            0, this,
-            [this]
-            { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); });
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (QWindow* window = windowHandle(); window != nullptr && !ScreenWatched)
-    {
-        // Moved to another screen, the window fits that one.
-        connect(window, &QWindow::screenChanged, this, [this] { FitToScreen(DesktopFrame()); });
-        ScreenWatched = true;
-    }
-    if (DesktopFrame() != FittedFrame)
-        FitToScreen(DesktopFrame());
-}
-
-void TForm1::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // The desktop frames a window some time after showing it.
-    if (isVisible() && DesktopFrame() != FittedFrame)
-        FitToScreen(DesktopFrame());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

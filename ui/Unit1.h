@@ -14,7 +14,7 @@
 // state.Running, which the engine tests when the pump returns.
 //
 // The layout is designed in pixels for a screen that holds the whole window;
-// on a smaller screen the whole content is scaled down to fit (FitToScreen).
+// on a smaller screen the whole content is scaled down to fit (TFitToScreen).
 // Every command has a key, shown in its button's tooltip or beside its entry
 // in the field's menu.
 
@@ -47,6 +47,7 @@ class TEditFields;
 class TImage;
 class TLabel;
 class TPendingChanges;
+class TFitToScreen;
 class TStatisticsWindow;
 class TVideoRecorder;
 
@@ -193,11 +194,6 @@ class TForm1 final : public QWidget, private EngineHost
     // A close request from the desktop (close button, Alt+F4, logout) acts
     // as Exit: the run stops, the settings are saved, the program ends.
     void closeEvent(QCloseEvent* event) override;
-    // A maximised or full-screen window returns to its fixed size.
-    void changeEvent(QEvent* event) override;
-    // The desktop's frame becomes known once the window is shown and framed.
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     // The keys of the buttons and of the particle marks.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -238,10 +234,6 @@ class TForm1 final : public QWidget, private EngineHost
     std::array<TImage*, 4> ChoiceMarks() const;
     std::array<TLabel*, 4> ChoiceNames() const;
     std::array<bool, 4> Choice() const;
-    // Scales the content for the window's screen and places the window in
-    // the screen's available area; `frame` is the desktop's frame.
-    void FitToScreen(const QMargins& frame);
-    QMargins DesktopFrame() const;
     // Asks for the field to be painted, at most once per refresh of the
     // screen; `now` paints at the next chance whatever the time.
     void ShowField(bool now);
@@ -273,9 +265,7 @@ class TForm1 final : public QWidget, private EngineHost
     // What differs from the scene built last, and why its texts were
     // corrected.
     std::unique_ptr<TPendingChanges> Pending;
-    QSize DesignedContent; // the client area inside the border, at scale 1
-    QMargins FittedFrame;  // the frame the current fit was made for
-    bool ScreenWatched = false;
+    TFitToScreen* ScreenFit; // owned by the window
     // What the redraws record: the density map, always, and a video while
     // one is recorded.
     TFieldRecording Recording;
