@@ -35,12 +35,25 @@ struct TLensConstants
     // measured from the one circle whose face zone it can be in.
     template <class D> hn::Mask<D> MaybeIn(D d, hn::Vec<D> x, hn::Vec<D> y) const
     {
-        using V = hn::Vec<D>;
         const auto right = hn::Gt(x, hn::Set(d, Middle));
-        const V dx = hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Lens.AX), hn::Set(d, Lens.BX)));
-        const V dy = hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Lens.AY), hn::Set(d, Lens.BY)));
-        const auto near =
-            hn::Lt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Set(d, Lens.Reach2));
+        const hn::Vec<D> dy =
+            hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Lens.AY), hn::Set(d, Lens.BY)));
+        return Within(d, x, right, hn::Mul(dy, dy));
+    }
+
+    // The same where both centres lie at the height whose squared distance
+    // from the points is `dySquared` (TZoneFilter::OneHeight).
+    template <class D> hn::Mask<D> MaybeInAtHeight(D d, hn::Vec<D> x, hn::Vec<D> dySquared) const
+    {
+        return Within(d, x, hn::Gt(x, hn::Set(d, Middle)), dySquared);
+    }
+
+    template <class D>
+    hn::Mask<D> Within(D d, hn::Vec<D> x, hn::Mask<D> right, hn::Vec<D> dySquared) const
+    {
+        const hn::Vec<D> dx =
+            hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Lens.AX), hn::Set(d, Lens.BX)));
+        const auto near = hn::Lt(hn::Add(hn::Mul(dx, dx), dySquared), hn::Set(d, Lens.Reach2));
         return hn::And(
             near, hn::Or(hn::Gt(x, hn::Set(d, Lens.ALimit)), hn::Lt(x, hn::Set(d, Lens.BLimit))));
     }
@@ -64,15 +77,30 @@ struct TCaveConstants
     // Inner2, so the choice there cannot lose a point.
     template <class D> hn::Mask<D> MaybeIn(D d, hn::Vec<D> x, hn::Vec<D> y) const
     {
-        using V = hn::Vec<D>;
+        const auto right = hn::Gt(x, hn::Set(d, Middle));
+        const hn::Vec<D> dy =
+            hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Cave.RY), hn::Set(d, Cave.LY)));
+        return Within(d, x, y, right, hn::Mul(dy, dy));
+    }
+
+    // The same where both centres lie at the height whose squared distance
+    // from the points is `dySquared` (TZoneFilter::OneHeight).
+    template <class D>
+    hn::Mask<D> MaybeInAtHeight(D d, hn::Vec<D> x, hn::Vec<D> y, hn::Vec<D> dySquared) const
+    {
+        return Within(d, x, y, hn::Gt(x, hn::Set(d, Middle)), dySquared);
+    }
+
+    template <class D>
+    hn::Mask<D> Within(D d, hn::Vec<D> x, hn::Vec<D> y, hn::Mask<D> right,
+                       hn::Vec<D> dySquared) const
+    {
         const auto band =
             hn::And(hn::Gt(y, hn::Set(d, Cave.BandLow)), hn::Lt(y, hn::Set(d, Cave.BandHigh)));
         const auto inside = hn::And(hn::Gt(x, hn::Set(d, Cave.LX)), hn::Lt(x, hn::Set(d, Cave.RX)));
-        const auto right = hn::Gt(x, hn::Set(d, Middle));
-        const V dx = hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Cave.RX), hn::Set(d, Cave.LX)));
-        const V dy = hn::Sub(y, hn::IfThenElse(right, hn::Set(d, Cave.RY), hn::Set(d, Cave.LY)));
-        const auto outside =
-            hn::Gt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Set(d, Cave.Inner2));
+        const hn::Vec<D> dx =
+            hn::Sub(x, hn::IfThenElse(right, hn::Set(d, Cave.RX), hn::Set(d, Cave.LX)));
+        const auto outside = hn::Gt(hn::Add(hn::Mul(dx, dx), dySquared), hn::Set(d, Cave.Inner2));
         const auto halves =
             hn::Or(hn::Lt(x, hn::Set(d, Cave.LXLimit)), hn::Gt(x, hn::Set(d, Cave.RXLimit)));
         return hn::And(hn::And(band, inside), hn::And(outside, halves));
@@ -83,9 +111,11 @@ struct TCaveConstants
 };
 
 // The pass with its shape fixed at compile time: walls or not, and the bodies
-// of the particle (Lenses lens filters, a cave filter or not). Collides is
-// false for a pool that does not collide this cycle.
-template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(const TMovePass& pass)
+// of the particle (Lenses lens filters, a cave filter or not, their centres at
+// one height or not). Collides is false for a pool that does not collide this
+// cycle.
+template <bool Walls, bool Collides, int Lenses, bool Cave, bool OneHeight>
+int32_t MovePass(const TMovePass& pass)
 {
     const hn::ScalableTag<double> d;
     const hn::Rebind<int32_t, decltype(d)> di;
@@ -107,6 +137,7 @@ template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(con
     const TLensConstants lens1(pass.Zones.Lenses[0]);
     const TLensConstants lens2(pass.Zones.Lenses[1]);
     const TCaveConstants cave(pass.Zones.Cave);
+    const V height = hn::Set(d, pass.Zones.Height);
 
     int32_t picked = 0;
     int32_t i = 0;
@@ -125,12 +156,26 @@ template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(con
         {
             const V contact = hn::PromoteTo(d, hn::LoadU(di, contacts + i));
             pick = hn::Or(pick, hn::Ne(contact, zero));
-            if constexpr (Lenses >= 1)
-                pick = hn::Or(pick, lens1.MaybeIn(d, x, y));
-            if constexpr (Lenses >= 2)
-                pick = hn::Or(pick, lens2.MaybeIn(d, x, y));
-            if constexpr (Cave)
-                pick = hn::Or(pick, cave.MaybeIn(d, x, y));
+            if constexpr (OneHeight)
+            {
+                const V dy = hn::Sub(y, height);
+                const V dySquared = hn::Mul(dy, dy);
+                if constexpr (Lenses >= 1)
+                    pick = hn::Or(pick, lens1.MaybeInAtHeight(d, x, dySquared));
+                if constexpr (Lenses >= 2)
+                    pick = hn::Or(pick, lens2.MaybeInAtHeight(d, x, dySquared));
+                if constexpr (Cave)
+                    pick = hn::Or(pick, cave.MaybeInAtHeight(d, x, y, dySquared));
+            }
+            else
+            {
+                if constexpr (Lenses >= 1)
+                    pick = hn::Or(pick, lens1.MaybeIn(d, x, y));
+                if constexpr (Lenses >= 2)
+                    pick = hn::Or(pick, lens2.MaybeIn(d, x, y));
+                if constexpr (Cave)
+                    pick = hn::Or(pick, cave.MaybeIn(d, x, y));
+            }
         }
         if (hn::AllFalse(d, pick))
             continue;
@@ -152,32 +197,38 @@ template <bool Walls, bool Collides, int Lenses, bool Cave> int32_t MovePass(con
     return picked;
 }
 
-template <bool Walls> int32_t MovePassWithBodies(const TMovePass& pass)
+template <bool Walls, bool OneHeight> int32_t MovePassOfBodies(const TMovePass& pass)
 {
-    if (!pass.Collides)
-        return MovePass<Walls, false, 0, false>(pass);
     const TZoneFilter& zones = pass.Zones;
     if (zones.HasCave)
     {
         switch (zones.LensCount)
         {
         case 0:
-            return MovePass<Walls, true, 0, true>(pass);
+            return MovePass<Walls, true, 0, true, OneHeight>(pass);
         case 1:
-            return MovePass<Walls, true, 1, true>(pass);
+            return MovePass<Walls, true, 1, true, OneHeight>(pass);
         default:
-            return MovePass<Walls, true, 2, true>(pass);
+            return MovePass<Walls, true, 2, true, OneHeight>(pass);
         }
     }
     switch (zones.LensCount)
     {
     case 0:
-        return MovePass<Walls, true, 0, false>(pass);
+        return MovePass<Walls, true, 0, false, OneHeight>(pass);
     case 1:
-        return MovePass<Walls, true, 1, false>(pass);
+        return MovePass<Walls, true, 1, false, OneHeight>(pass);
     default:
-        return MovePass<Walls, true, 2, false>(pass);
+        return MovePass<Walls, true, 2, false, OneHeight>(pass);
     }
+}
+
+template <bool Walls> int32_t MovePassWithBodies(const TMovePass& pass)
+{
+    if (!pass.Collides)
+        return MovePass<Walls, false, 0, false, false>(pass);
+    return pass.Zones.OneHeight ? MovePassOfBodies<Walls, true>(pass)
+                                : MovePassOfBodies<Walls, false>(pass);
 }
 
 int32_t MoveAndPickCandidates(const TMovePass& pass)

@@ -57,6 +57,11 @@ struct TZoneFilter
     TLensFilter Lenses[2];
     bool HasCave;
     TCaveFilter Cave;
+    // Whether every circle centre of the bodies lies at Height, as every
+    // particle's layout has them: the distances across Y are then one and
+    // the same for all of them, and the pass works them out once.
+    bool OneHeight;
+    double Height;
 };
 
 // One pass over the first Count points of a pool.

@@ -75,6 +75,16 @@ TZoneFilter ZoneFilter(const SimulationState& state)
             break;
         }
     }
+    // The same bits of one height, so that a distance measured from it is
+    // the one measured from each centre.
+    const double height = zones.LensCount > 0 ? zones.Lenses[0].AY : zones.Cave.LY;
+    zones.OneHeight = zones.LensCount > 0 || zones.HasCave;
+    for (int32_t k = 0; k < zones.LensCount; ++k)
+        zones.OneHeight =
+            zones.OneHeight && zones.Lenses[k].AY == height && zones.Lenses[k].BY == height;
+    if (zones.HasCave)
+        zones.OneHeight = zones.OneHeight && zones.Cave.LY == height && zones.Cave.RY == height;
+    zones.Height = height;
     return zones;
 }
 

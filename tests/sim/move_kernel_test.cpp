@@ -133,51 +133,57 @@ TEST_P(MoveKernelFilter, PassesOverOnlyPointsTheRulesLeaveAlone)
 
     const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
     ASSERT_FALSE(targets.empty());
-    for (const int64_t target : targets)
-    {
-        SCOPED_TRACE(hwy::TargetName(target));
-        hwy::SetSupportedTargetsForTest(target);
-        // No velocity: the pass leaves the points where they are, so that
-        // it filters the places themselves.
-        std::vector<double> xs(pool.X.begin(), pool.X.begin() + s.FreeCount);
-        std::vector<double> ys(pool.Y.begin(), pool.Y.begin() + s.FreeCount);
-        const std::vector<double> still(static_cast<std::size_t>(s.FreeCount), 0.0);
-        std::vector<int32_t> candidates(static_cast<std::size_t>(s.FreeCount));
-        TMovePass pass{};
-        pass.X = xs.data();
-        pass.Y = ys.data();
-        pass.VX = still.data();
-        pass.VY = still.data();
-        pass.Contact = pool.Contact.data();
-        pass.Count = s.FreeCount;
-        pass.Walls = true;
-        const TWallLimits walls = WallLimits(s);
-        pass.WallLow = walls.Low;
-        pass.WallHigh = walls.High;
-        pass.Collides = true;
-        pass.Zones = ZoneFilter(s);
-        pass.Candidates = candidates.data();
-        candidates.resize(static_cast<std::size_t>(MoveAndPickCandidates(pass)));
-
-        for (int32_t i = 0; i < s.FreeCount; ++i)
+    ASSERT_TRUE(ZoneFilter(s).OneHeight);
+    // The pass as every layout has it, its centres at one height, and the
+    // pass for centres at several heights.
+    for (const bool oneHeight : {true, false})
+        for (const int64_t target : targets)
         {
-            if (std::binary_search(candidates.begin(), candidates.end(), i))
-                continue;
-            SCOPED_TRACE(names[static_cast<std::size_t>(i)]);
-            TRulePoint point = RulePointOf(pool[static_cast<std::size_t>(i)]);
-            const TRulePoint before = point;
-            const TRandom random = s.Random;
-            const int64_t collisions = s.CollisionCount;
-            ReenterAtOppositeWall(s, point);
-            ApplyCollisionRules(s, point);
-            EXPECT_EQ(point.X, before.X);
-            EXPECT_EQ(point.Y, before.Y);
-            EXPECT_EQ(point.Heading, before.Heading);
-            EXPECT_EQ(point.Contact, before.Contact);
-            EXPECT_EQ(s.CollisionCount, collisions);
-            EXPECT_EQ(s.Random.State, random.State);
+            SCOPED_TRACE(hwy::TargetName(target));
+            SCOPED_TRACE(oneHeight ? "one height" : "several heights");
+            hwy::SetSupportedTargetsForTest(target);
+            // No velocity: the pass leaves the points where they are, so that
+            // it filters the places themselves.
+            std::vector<double> xs(pool.X.begin(), pool.X.begin() + s.FreeCount);
+            std::vector<double> ys(pool.Y.begin(), pool.Y.begin() + s.FreeCount);
+            const std::vector<double> still(static_cast<std::size_t>(s.FreeCount), 0.0);
+            std::vector<int32_t> candidates(static_cast<std::size_t>(s.FreeCount));
+            TMovePass pass{};
+            pass.X = xs.data();
+            pass.Y = ys.data();
+            pass.VX = still.data();
+            pass.VY = still.data();
+            pass.Contact = pool.Contact.data();
+            pass.Count = s.FreeCount;
+            pass.Walls = true;
+            const TWallLimits walls = WallLimits(s);
+            pass.WallLow = walls.Low;
+            pass.WallHigh = walls.High;
+            pass.Collides = true;
+            pass.Zones = ZoneFilter(s);
+            pass.Zones.OneHeight = oneHeight;
+            pass.Candidates = candidates.data();
+            candidates.resize(static_cast<std::size_t>(MoveAndPickCandidates(pass)));
+
+            for (int32_t i = 0; i < s.FreeCount; ++i)
+            {
+                if (std::binary_search(candidates.begin(), candidates.end(), i))
+                    continue;
+                SCOPED_TRACE(names[static_cast<std::size_t>(i)]);
+                TRulePoint point = RulePointOf(pool[static_cast<std::size_t>(i)]);
+                const TRulePoint before = point;
+                const TRandom random = s.Random;
+                const int64_t collisions = s.CollisionCount;
+                ReenterAtOppositeWall(s, point);
+                ApplyCollisionRules(s, point);
+                EXPECT_EQ(point.X, before.X);
+                EXPECT_EQ(point.Y, before.Y);
+                EXPECT_EQ(point.Heading, before.Heading);
+                EXPECT_EQ(point.Contact, before.Contact);
+                EXPECT_EQ(s.CollisionCount, collisions);
+                EXPECT_EQ(s.Random.State, random.State);
+            }
         }
-    }
     hwy::SetSupportedTargetsForTest(0);
 }
 
