@@ -30,9 +30,7 @@ THeadlessSimulation::THeadlessSimulation(TSavedRun&& saved, TFieldDrawing drawin
       Drawing(drawing), CyclesBeforeRun(saved.Cycles), CycleCountBeforeRun(StateRecord->CycleCount)
 {
     SetParameterTexts(FieldTexts, saved.Texts);
-    FieldTexts.SetText(TParameterField::Total, IntToText(StateRecord->TotalCount));
-    FieldTexts.SetText(TParameterField::Cycles, IntToText(StateRecord->CycleCount));
-    FieldTexts.SetText(TParameterField::Collisions, IntToText(StateRecord->CollisionCount));
+    SetCountTexts(FieldTexts, *StateRecord);
     FieldRenderer.PrepareSprites();
 }
 

@@ -23,7 +23,7 @@ void AppendBytes(void* context, void* data, int size)
 TSaveResult SaveEncoded(const std::vector<uint8_t>& bytes, const std::filesystem::path& path)
 {
     if (bytes.empty())
-        return {false, "The picture could not be encoded."};
+        return {false, "the picture could not be encoded"};
     return WriteFileBytes(path, bytes);
 }
 

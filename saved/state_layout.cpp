@@ -311,10 +311,11 @@ template <class T> T ReadHeaderValue(std::string_view bytes, std::size_t offset)
 
 } // namespace
 
-TParameterTexts ParameterTextsOf(const SimulationState& state)
+TParameterTexts ParameterTextsOf(const SimulationState& state, char decimalSeparator)
 {
     return {IntToText(state.FreeCount), IntToText(state.FluxCount),
-            FloatToText(state.Diameter, '.'), FloatToText(state.Step, '.')};
+            FloatToText(state.Diameter, decimalSeparator),
+            FloatToText(state.Step, decimalSeparator)};
 }
 
 std::size_t FieldPictureBytes(const SimulationState& state)

@@ -38,8 +38,8 @@ namespace orlith
 {
 
 // The texts that the scene setup writes for the parameters in `state`, with
-// '.' as the decimal separator: the texts that rebuild the same scene.
-TParameterTexts ParameterTextsOf(const SimulationState& state);
+// `decimalSeparator` in the numbers: the texts that rebuild the same scene.
+TParameterTexts ParameterTextsOf(const SimulationState& state, char decimalSeparator = '.');
 
 // A state read back from a file, checked.
 struct TSavedRun

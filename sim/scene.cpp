@@ -128,6 +128,13 @@ void SetParameterTexts(ParameterFields& fields, const TParameterTexts& texts)
     fields.SetText(TParameterField::Step, texts.Step);
 }
 
+void SetCountTexts(ParameterFields& fields, const SimulationState& state)
+{
+    fields.SetText(TParameterField::Total, IntToText(state.TotalCount));
+    fields.SetText(TParameterField::Cycles, IntToText(state.CycleCount));
+    fields.SetText(TParameterField::Collisions, IntToText(state.CollisionCount));
+}
+
 void NormaliseParameters(SimulationState& state, ParameterFields& fields)
 {
     const char separator = fields.DecimalSeparator();
@@ -147,13 +154,10 @@ void NormaliseParameters(SimulationState& state, ParameterFields& fields)
     fields.SetText(TParameterField::Free, IntToText(state.FreeCount));
 
     state.TotalCount = state.FreeCount + state.FluxCount;
-    fields.SetText(TParameterField::Total, IntToText(state.TotalCount));
-
     state.CollisionCount = 0;
     state.CycleCount = 0;
     state.LastCycleCount = 0;
-    fields.SetText(TParameterField::Cycles, IntToText(state.CycleCount));
-    fields.SetText(TParameterField::Collisions, IntToText(state.CollisionCount));
+    SetCountTexts(fields, state);
 }
 
 void SetUpScene(SimulationState& state, ParameterFields& fields, const SceneHooks& hooks)

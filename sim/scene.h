@@ -79,6 +79,8 @@ TParameterTexts DefaultParameterTexts(char decimalSeparator = '.');
 // The four parameter texts of `fields`, and the four written into them.
 TParameterTexts ParameterTextsOf(const ParameterFields& fields);
 void SetParameterTexts(ParameterFields& fields, const TParameterTexts& texts);
+// Total, Cycles and Collisions as `state` counts them.
+void SetCountTexts(ParameterFields& fields, const SimulationState& state);
 
 // Hooks through which the window takes part in a setup. An empty hook does
 // nothing.

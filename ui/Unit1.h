@@ -13,6 +13,10 @@
 // handlers then run nested inside that pump and stop the run by clearing
 // state.Running, which the engine tests when the pump returns.
 //
+// The controls as designed are TFormControls, their keys TFormKeys; the form
+// connects them to its handlers and owns the small classes of its other
+// concerns (pending changes, screen fit, statistics, recording, state files).
+//
 // The layout is designed in pixels for a screen that holds the whole window;
 // on a smaller screen the whole content is scaled down to fit (TFitToScreen).
 // Every command has a key, shown in its button's tooltip or beside its entry
@@ -23,35 +27,28 @@
 #include "sim/scene.h"
 #include "sim/state.h"
 #include "store/settings.h"
+#include "ui/form_controls.h"
+#include "ui/refresh_gate.h"
 #include "ui/scaled_layout.h"
 #include "video/field_recording.h"
 
-#include <QElapsedTimer>
-#include <QMargins>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QAction;
-class QFileDialog;
-class QLineEdit;
-class QTimer;
-class QToolButton;
-
 namespace orlith
 {
 
 class TEditFields;
-class TImage;
-class TLabel;
 class TPendingChanges;
 class TFitToScreen;
+class TStatisticsSampler;
 class TStatisticsWindow;
 class TVideoRecorder;
 
-class TForm1 final : public QWidget, private EngineHost
+class TForm1 final : public QWidget, public TFormControls, private EngineHost
 {
     Q_OBJECT
 
@@ -116,70 +113,7 @@ class TForm1 final : public QWidget, private EngineHost
     // the empty mark in the others.
     void ShowChoiceMarks();
 
-    // Buttons.
-    QToolButton* SpeedButton1; // Start
-    QToolButton* SpeedButton2; // Stop
-    QToolButton* SpeedButton3; // Reset
-    QToolButton* SpeedButton4; // Exit
-    QToolButton* SpeedButton5; // Shot
-    QToolButton* SpeedButton6; // Help
-
-    // Fields.
-    QLineEdit* Edit1;  // Cycles
-    QLineEdit* Edit2;  // Total
-    QLineEdit* Edit3;  // Speed
-    QLineEdit* Edit4;  // Collisions
-    QLineEdit* Edit5;  // Diameter
-    QLineEdit* Edit6;  // Step
-    QLineEdit* Edit7;  // Free
-    QLineEdit* Edit8;  // hidden; never read or written
-    QLineEdit* Edit9;  // Flux
-    QLineEdit* Edit10; // Time (s)
-
-    // Labels: field captions, headings, particle names and links.
-    TLabel* Label1;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TLabel* Label5;
-    TLabel* Label6;
-    TLabel* Label7;
-    TLabel* Label8;
-    TLabel* Label9;
-    TLabel* Label10;
-    TLabel* Label11;
-    TLabel* Label12;
-    TLabel* Label13;
-    TLabel* Label14;
-    TLabel* Label15;
-    TLabel* Label16;
-    TLabel* Label17;
-    TLabel* Label18;
-    TLabel* Label19;
-    TLabel* Label20;
-
-    // Pictures. Image1 shows the field; Image2, part1, part2, ch and nch are
-    // hidden stores; ch1..ch4 are the visible choice marks.
-    TImage* Image1;
-    TImage* Image2;
-    TImage* Image3;
-    TImage* part1;
-    TImage* part2;
-    TImage* ch;
-    TImage* nch;
-    TImage* ch1;
-    TImage* ch2;
-    TImage* ch3;
-    TImage* ch4;
-
-    QTimer* Timer1;
-    QFileDialog* SaveDialog1;
-    QFileDialog* VideoDialog;   // chooses the file of a video
-    QFileDialog* DensityDialog; // chooses the file of a density map
-    QFileDialog* SaveStateDialog;
-    QFileDialog* LoadStateDialog;
     TStatisticsWindow* Statistics;
-    QAction* RecordAction; // the field menu's "Record video..." or "Stop recording"
     std::unique_ptr<TVideoRecorder> Video;
 
     // Opens a web address with the desktop's handler; false when it could
@@ -194,15 +128,12 @@ class TForm1 final : public QWidget, private EngineHost
     // A close request from the desktop (close button, Alt+F4, logout) acts
     // as Exit: the run stops, the settings are saved, the program ends.
     void closeEvent(QCloseEvent* event) override;
-    // The keys of the buttons and of the particle marks.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void CreateControls();
-    void CreateKeyboard();
+    // What the controls do: the handlers of the buttons, the links, the
+    // marks, the fields and the timer, and the keys.
+    void ConnectControls();
     void CreateFieldMenu();
-    // The field menu's "Save picture as...": presses Shot.
-    void PressShot();
     // The start: data folder, random seed, default texts, settings, field and
     // first scene.
     void FormCreate();
@@ -212,12 +143,9 @@ class TForm1 final : public QWidget, private EngineHost
     void PlaceField();
     // Chooses `kind` unless its flag is set already.
     void ChooseFromMark(uint8_t kind);
-    // Whether `key` on the mark at `markIndex` chose a particle.
-    bool ChooseWithKey(int markIndex, int key);
     TSettings CurrentSettings() const;
     void OpenWebPage(const QUrl& address);
     void RequestApplicationEnd();
-    SceneHooks WindowSceneHooks();
     // SetUpScene with the window's hooks, then the notes of the corrected
     // fields and the pending-change marks.
     void SetUpWindowScene();
@@ -225,27 +153,17 @@ class TForm1 final : public QWidget, private EngineHost
     // run was going on, which ResumeRun then starts again.
     bool PauseRun(int pumps);
     void ResumeRun(bool wasRunning);
+    // Stops a run and its recording.
+    void StopRun();
     void ShowRunState();
     void ShowPendingChanges();
-    // The window's lists of controls, each spelled here once: the parameter
-    // fields (Free, Flux, Diameter, Step), the particles' marks and names
-    // (positron first), and the choice flags in that order.
-    std::array<QLineEdit*, 4> ParameterEdits() const;
-    std::array<TImage*, 4> ChoiceMarks() const;
-    std::array<TLabel*, 4> ChoiceNames() const;
+    // The choice flags in the order of the marks.
     std::array<bool, 4> Choice() const;
     // Asks for the field to be painted, at most once per refresh of the
     // screen; `now` paints at the next chance whatever the time.
     void ShowField(bool now);
-    // The screen's refresh interval in milliseconds (60 Hz when unknown).
-    qint64 RefreshInterval() const;
     // A new scene: the density map and the statistics start again.
     void StartSceneRecords();
-    // The statistics' time since the scene began, in seconds.
-    double StatisticsSeconds() const;
-    // The scene as the statistics' title names it: particle, parameters, seed.
-    QString SceneSubject() const;
-    void ShowSaveFailure(const QString& what, const QString& file, const QString& error);
 
     // The field redrawn, shown and recorded, on the window's thread.
     void RedrawField();
@@ -269,17 +187,13 @@ class TForm1 final : public QWidget, private EngineHost
     // What the redraws record: the density map, always, and a video while
     // one is recorded.
     TFieldRecording Recording;
-    QElapsedTimer StatisticsClock;
-    int64_t StatisticsCollisions = 0; // CollisionCount at the previous sample
-    // Where the time of the next statistics sample begins: the previous tick,
-    // or later where the run started or a hold of it ended since.
-    double SampleFrom = 0;
+    std::unique_ptr<TStatisticsSampler> Sampler;
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
-    // was not shown yet.
-    QElapsedTimer FieldShown;
+    // was not shown yet; when Cycles was last set.
+    TRefreshGate FieldShown;
     bool FieldPending = false;
-    QElapsedTimer CountShown;
+    TRefreshGate CountShown;
     // The seed the random source started from, kept in saved states.
     uint64_t RandomSeed = 0;
 };

@@ -3,10 +3,12 @@
 
 #include "ui/field_menu.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 namespace orlith
 {
@@ -27,7 +29,26 @@ bool OpensMenu(const QKeyEvent& key)
 
 TFieldMenu::TFieldMenu(QWidget* field) : QObject(field), Field(field)
 {
+    field->setContextMenuPolicy(Qt::ActionsContextMenu);
     field->installEventFilter(this);
+}
+
+QAction* TFieldMenu::AddCommand(const QString& text, const QKeySequence& key,
+                                std::function<void()> command)
+{
+    auto* action = new QAction(text, Field);
+    action->setShortcut(key);
+    action->setShortcutVisibleInContextMenu(true);
+    connect(action, &QAction::triggered, this, std::move(command));
+    Field->addAction(action);
+    return action;
+}
+
+void TFieldMenu::AddSeparator()
+{
+    auto* separator = new QAction(Field);
+    separator->setSeparator(true);
+    Field->addAction(separator);
 }
 
 QPoint TFieldMenu::KeyboardPosition()

@@ -3,7 +3,10 @@
 
 #include "ui/pending_changes.h"
 
+#include "render/correction_notes.h"
+
 #include <QFont>
+#include <QToolTip>
 
 namespace orlith
 {
@@ -12,6 +15,10 @@ namespace
 {
 
 const QString PendingChangeNote = QStringLiteral("Takes effect at Reset");
+
+// The parameter fields in the order of the inputs.
+constexpr std::array<TParameterField, 4> InputFields{
+    TParameterField::Free, TParameterField::Flux, TParameterField::Diameter, TParameterField::Step};
 
 // Italics and a tooltip for a pending change; the usual face and `note`
 // otherwise.
@@ -44,6 +51,32 @@ void TPendingChanges::NoteBuilt(const std::array<bool, 4>& choice,
     CorrectionNotes = notes;
     SceneBuilt = true;
     Show(choice);
+}
+
+std::array<std::string, 4> TPendingChanges::Typed() const
+{
+    std::array<std::string, 4> typed;
+    for (std::size_t i = 0; i < Inputs.size(); ++i)
+        typed[i] = Inputs[i]->text().toStdString();
+    return typed;
+}
+
+void TPendingChanges::NoteSetUp(const std::array<bool, 4>& choice,
+                                const std::array<std::string, 4>& typed,
+                                const ParameterFields& fields)
+{
+    std::array<QString, 4> notes;
+    for (std::size_t i = 0; i < Inputs.size(); ++i)
+        notes[i] = QString::fromStdString(ExplainCorrection(InputFields[i], typed[i], fields));
+    NoteBuilt(choice, notes);
+    for (std::size_t i = 0; i < Inputs.size(); ++i)
+    {
+        if (notes[i].isEmpty() || !Inputs[i]->isVisible())
+            continue;
+        QToolTip::showText(Inputs[i]->mapToGlobal(QPoint(0, Inputs[i]->height())), notes[i],
+                           Inputs[i]);
+        break;
+    }
 }
 
 void TPendingChanges::Show(const std::array<bool, 4>& choice) const

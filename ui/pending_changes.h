@@ -8,12 +8,14 @@
 // italics, with a tooltip that says when it applies; otherwise a parameter
 // field's tooltip gives the reason its text was corrected, if it was.
 
+#include "sim/scene.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
 
 #include <QLineEdit>
 #include <QString>
 #include <array>
+#include <string>
 
 namespace orlith
 {
@@ -30,6 +32,14 @@ class TPendingChanges
     // `choice`; `notes` are the reasons of the fields' corrections (empty
     // where the text was kept).
     void NoteBuilt(const std::array<bool, 4>& choice, const std::array<QString, 4>& notes);
+    // The fields' texts now, as a scene setup is about to read them.
+    std::array<std::string, 4> Typed() const;
+    // A scene setup read `typed` and wrote its own texts into `fields`: the
+    // scene is built from `choice` and those texts, the reasons of the
+    // corrections go in the fields' tooltips, and the first shows at once
+    // beside its field.
+    void NoteSetUp(const std::array<bool, 4>& choice, const std::array<std::string, 4>& typed,
+                   const ParameterFields& fields);
     // Marks what differs now, with `choice` the particle chosen now. Nothing
     // before the first scene.
     void Show(const std::array<bool, 4>& choice) const;

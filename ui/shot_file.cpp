@@ -3,6 +3,10 @@
 
 #include "ui/shot_file.h"
 
+#include "render/picture_files.h"
+#include "ui/file_paths.h"
+#include "ui/message_boxes.h"
+
 #include <QFileInfo>
 
 namespace orlith
@@ -39,6 +43,22 @@ TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter)
     const QString suffix = ShotFilterSuffix(nameFilter);
     return {chosen + QLatin1Char('.') + suffix,
             suffix == PngSuffix ? TPictureFormat::Png : TPictureFormat::Bitmap};
+}
+
+bool SaveShot(QWidget* parent, const TRaster& picture, const QString& chosen,
+              const QString& nameFilter)
+{
+    const TShotFile shot = ChooseShotFile(chosen, nameFilter);
+    // The dialog asked before replacing the name it returned.
+    if (shot.Path != chosen && QFileInfo::exists(shot.Path) && !AskToReplace(parent, shot.Path))
+        return true;
+    const TSaveResult saved = shot.Format == TPictureFormat::Png
+                                  ? SavePng(picture, ToPath(shot.Path))
+                                  : SaveBitmap(picture, ToPath(shot.Path));
+    if (!saved.Saved)
+        ShowSaveFailure(parent, QStringLiteral("The picture could not be saved"), shot.Path,
+                        QString::fromStdString(saved.Error));
+    return saved.Saved;
 }
 
 } // namespace orlith

@@ -10,8 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace orlith
 {
+
+class TRaster;
 
 enum class TPictureFormat
 {
@@ -34,5 +38,13 @@ QString ShotFilterSuffix(const QString& nameFilter);
 
 // The file for the path `chosen` in the dialog with `nameFilter` selected.
 TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter);
+
+// Saves `picture` as the file for `chosen` and `nameFilter`, first asking
+// over `parent` before it replaces a file whose name the dialog did not show
+// (the one with the extension added). False, after a message box that says
+// why, when the picture could not be saved; a declined replacement saves
+// nothing and is no failure.
+bool SaveShot(QWidget* parent, const TRaster& picture, const QString& chosen,
+              const QString& nameFilter);
 
 } // namespace orlith

@@ -6,6 +6,7 @@
 #include "ui/file_paths.h"
 #include "video/video_encoder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -20,6 +21,7 @@ namespace
 {
 
 constexpr int MarkSize = 14;
+constexpr int MarkMargin = 10;
 
 // The system's text for an error number (an input/output error when none was
 // left).
@@ -27,7 +29,6 @@ QString SystemText(int error)
 {
     return QString::fromStdString(std::generic_category().message(error != 0 ? error : EIO));
 }
-constexpr int MarkMargin = 10;
 
 class TRecordingMark final : public QWidget
 {
@@ -60,8 +61,9 @@ TVideoRecorder::TVideoRecorder(TFieldRecording& recording, QWidget* field)
 
 TVideoRecorder::~TVideoRecorder()
 {
+    // The menu entry may be gone with the window by now.
     QString ignored;
-    Stop(ignored);
+    Finish(ignored);
 }
 
 bool TVideoRecorder::Recording() const
@@ -69,10 +71,37 @@ bool TVideoRecorder::Recording() const
     return FieldRecording.RecordingVideo();
 }
 
+void TVideoRecorder::ShowCommandIn(QAction* command)
+{
+    Command = command;
+    Command->setText(CommandText());
+}
+
+QString TVideoRecorder::CommandText() const
+{
+    return Recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record video...");
+}
+
 bool TVideoRecorder::Start(const QString& file, const TRaster& picture, QString& error)
 {
+    const bool started = Begin(file, picture, error);
+    if (Command != nullptr)
+        Command->setText(CommandText());
+    return started;
+}
+
+bool TVideoRecorder::Stop(QString& error)
+{
+    const bool finished = Finish(error);
+    if (Command != nullptr)
+        Command->setText(CommandText());
+    return finished;
+}
+
+bool TVideoRecorder::Begin(const QString& file, const TRaster& picture, QString& error)
+{
     QString ignored;
-    Stop(ignored);
+    Finish(ignored);
 
     File = file;
     std::optional<TVideoFormat> format = VideoFormatOf(file.toStdString());
@@ -111,7 +140,7 @@ bool TVideoRecorder::Start(const QString& file, const TRaster& picture, QString&
     return true;
 }
 
-bool TVideoRecorder::Stop(QString& error)
+bool TVideoRecorder::Finish(QString& error)
 {
     if (!Output)
         return true;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 namespace orlith
@@ -47,16 +48,23 @@ class TVideoRecorder
     // True when nothing was being recorded.
     bool Stop(QString& error);
     bool Recording() const;
+    // The menu entry that starts and stops the recording, whose text then
+    // follows it: "Record video..." or, while recording, "Stop recording".
+    void ShowCommandIn(QAction* command);
+    QString CommandText() const;
     // The file being recorded, or else the last one.
     const QString& FileName() const { return File; }
     // The red mark, for tests: visible exactly while recording.
     const QWidget* Mark() const { return RecordingMark; }
 
   private:
+    bool Begin(const QString& file, const TRaster& picture, QString& error);
+    bool Finish(QString& error);
     void Discard();
 
     TFieldRecording& FieldRecording;
     QWidget* RecordingMark;
+    QAction* Command = nullptr;
     QString File;
     std::optional<TOutputFile> Output;
     std::optional<TOutputFileSink> Sink;
