@@ -248,19 +248,11 @@ CLI::Option* AddFieldText(CLI::App& app, const std::string& name,
     return app.add_option(name, target, help)->type_name("TEXT")->check(NotAnOption);
 }
 
-} // namespace
-
-TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                              std::ostream& err)
+// The options that set the parameter fields' texts and the particle; each
+// chooses a scene, so it goes into `scene` too.
+void AddParameterOptions(CLI::App& app, TOptions& options, std::vector<CLI::Option*>& scene)
 {
-    CLI::App app(Description, "orlith-sim");
-    SetUpCommandLine(app, Footer);
-
-    TOptions options;
     const TParameterTexts defaults = DefaultParameterTexts();
-    // The options that choose a scene, which --load-state excludes.
-    std::vector<CLI::Option*> scene;
-
     scene.push_back(app.add_option_function<std::string>(
                            "--particle",
                            [&](const std::string& value)
@@ -291,6 +283,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                      "Text of the Step field, the step per cycle (default " + defaults.Step +
                          "; outside diameter/" + number(StepMinimumPart) + " to diameter/" +
                          number(StepMaximumPart) + ": diameter/" + number(StepDefaultPart) + ")"));
+}
+
+// The length of the run, its seed and the settings file.
+void AddRunOptions(CLI::App& app, TOptions& options, std::vector<CLI::Option*>& scene)
+{
     AddNumber(app, "--cycles", options.Cycles, WholeNumberCheck(0, LargestCount, "of cycles "),
               "Run exactly N cycles after the scene setup (default 1000; 0 allowed)")
         ->type_name("N");
@@ -303,6 +300,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         "--settings", options.FromSettings,
         "Take the four texts and the particle from the desktop program's settings file "
         "<documents>/Tandrel/Orlith/orlith.txt; options given as well win"));
+}
+
+// The files a run writes or continues from, with the options that shape them.
+void AddFileOptions(CLI::App& app, TOptions& options)
+{
     AddFile(app, options, FileOption("--dump"),
             "Write the final state as CSV: header pool,index,x,y,heading,contact, one line per "
             "point in use, free granules (pool free) then flux points (pool flux), numbers with "
@@ -360,6 +362,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     AddNumber(app, "--trajectory-every", options.TrajectoryEvery, TensOfCyclesCheck(""),
               "Cycles between two samples of --trajectory, a multiple of 10 (default 100)")
         ->type_name("K");
+}
+
+// What the run prints.
+void AddReportOptions(CLI::App& app, TOptions& options)
+{
     app.add_flag("--json", options.Json,
                  "Print one JSON object instead of the summary, with the keys particle (1-4), "
                  "free, flux, total, diameter, step, diameter_text, step_text, seed, cycles, "
@@ -369,6 +376,23 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& o
                  "Print no progress line and no summary (errors, the warning that a signal "
                  "cut the run short, and --json still print); the progress line is shown only "
                  "when standard error is a terminal");
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                              std::ostream& err)
+{
+    CLI::App app(Description, "orlith-sim");
+    SetUpCommandLine(app, Footer);
+
+    TOptions options;
+    // The options that choose a scene, which --load-state excludes.
+    std::vector<CLI::Option*> scene;
+    AddParameterOptions(app, options, scene);
+    AddRunOptions(app, options, scene);
+    AddFileOptions(app, options);
+    AddReportOptions(app, options);
 
     if (const std::optional<int> exit = ParseOrExit(app, argc, argv, out, err))
         return {std::nullopt, *exit};
