@@ -54,7 +54,7 @@ FixedClockHost RecordingHost(DrawnScene& scene, TFieldRecording& recording)
         [&scene, &recording](TWorkTeam& team)
         {
             scene.Renderer.RedrawField(team);
-            recording.AfterRedraw(*scene.State, scene.Field);
+            recording.AfterRedraw(*scene.State, scene.Field, team);
         });
 }
 

@@ -8,9 +8,12 @@
 // and pumping the events every tenth cycle.
 //
 // Rates are per wall-clock second, so that the display server's work for the
-// window counts too. Needs a display for the real figure (scripts/measure-window-speed starts a
-// virtual one when there is none); on Qt's offscreen platform the window
-// paints, but nothing reaches a screen.
+// window counts too. Each case first runs one untimed run of the same length:
+// the first cycles of a program touch the pools, the pictures and the maps
+// for the first time, which takes as long as a short run itself and says
+// nothing about the rate a run keeps. Needs a display for the real figure
+// (scripts/measure-window-speed starts a virtual one when there is none); on Qt's offscreen
+// platform the window paints, but nothing reaches a screen.
 
 #include "render/field_renderer.h"
 #include "sim/engine.h"
@@ -31,7 +34,8 @@ namespace
 
 using namespace orlith;
 
-constexpr int64_t CyclesPerRun = 1000;
+constexpr int64_t CyclesPerRun = 2000;
+constexpr int64_t Runs = 10;
 constexpr int32_t DefaultFree = 20000;
 constexpr int32_t DefaultFlux = 500;
 
@@ -46,12 +50,13 @@ void BM_HeadlessRun(benchmark::State& bench)
     const auto state = ProgramScene(KindPositron, 1, DefaultFree, DefaultFlux);
     NullEngineHost host;
     const std::atomic<bool> stop{false};
+    RunCycles(*state, host, CyclesPerRun, stop);
     int64_t cycles = 0;
     for (auto _ : bench)
         cycles += RunCycles(*state, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
 
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
@@ -60,12 +65,13 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
     // memory every tenth cycle; nothing is shown or pumped.
     FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
     const std::atomic<bool> stop{false};
+    RunCycles(*scene.State, host, CyclesPerRun, stop);
     int64_t cycles = 0;
     for (auto _ : bench)
         cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRunDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_HeadlessRunDrawing)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
 
 // The window as a user starts it with no settings file: Start is pressed and
 // Stop once the run has counted CyclesPerRun more cycles (a stop is seen at
@@ -78,8 +84,7 @@ void BM_WindowRun(benchmark::State& bench)
     for (int i = 0; i < 100; ++i)
         QCoreApplication::processEvents();
 
-    int64_t cycles = 0;
-    for (auto _ : bench)
+    const auto run = [&]
     {
         const int32_t first = state->CycleCount;
         QTimer stopper;
@@ -91,11 +96,15 @@ void BM_WindowRun(benchmark::State& bench)
                          });
         stopper.start(0);
         form.Button1Click();
-        cycles += state->CycleCount - first;
-    }
+        return state->CycleCount - first;
+    };
+    run();
+    int64_t cycles = 0;
+    for (auto _ : bench)
+        cycles += run();
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
 
 } // namespace
 

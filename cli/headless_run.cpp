@@ -199,7 +199,7 @@ int RunHeadless(const TOptions& options, const TConsole& console)
     THeadlessHost host(
         simulation,
         [&] { progress.Update(simulation.Cycles() - earlierCycles, state.CollisionCount); },
-        [&] { recording.AfterRedraw(state, simulation.Field()); });
+        [&](TWorkTeam& team) { recording.AfterRedraw(state, simulation.Field(), team); });
 
     const TEngineOptions engine{options.Threads};
     std::optional<TTimeSeries> series;

@@ -11,7 +11,7 @@ namespace orlith
 {
 
 THeadlessHost::THeadlessHost(THeadlessSimulation& simulation, std::function<void()> pump,
-                             std::function<void()> afterRedraw)
+                             std::function<void(TWorkTeam&)> afterRedraw)
     : Simulation(simulation), Pump(std::move(pump)), AfterRedraw(std::move(afterRedraw))
 {
 }
@@ -20,7 +20,7 @@ void THeadlessHost::RedrawField(TWorkTeam& team)
 {
     Simulation.RedrawField(team);
     if (AfterRedraw)
-        AfterRedraw();
+        AfterRedraw(team);
 }
 
 void THeadlessHost::ShowCycleCount(int32_t) {}

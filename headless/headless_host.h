@@ -25,8 +25,9 @@ class THeadlessHost final : public EngineHost
     // The engine asks for a redraw every tenth cycle whether or not the field
     // is drawn, so `afterRedraw` runs then in either case: what it samples of
     // the points (the density map) does not depend on the picture.
+    // `afterRedraw` may hand parts of its work to the engine's team.
     THeadlessHost(THeadlessSimulation& simulation, std::function<void()> pump,
-                  std::function<void()> afterRedraw = {});
+                  std::function<void(TWorkTeam&)> afterRedraw = {});
 
     void RedrawField(TWorkTeam& team) override;
     void ShowCycleCount(int32_t count) override;
@@ -37,7 +38,7 @@ class THeadlessHost final : public EngineHost
   private:
     THeadlessSimulation& Simulation;
     std::function<void()> Pump;
-    std::function<void()> AfterRedraw;
+    std::function<void(TWorkTeam&)> AfterRedraw;
 };
 
 } // namespace orlith

@@ -10,7 +10,9 @@ namespace orlith
 {
 
 TDensityMap::TDensityMap(int32_t size)
-    : GridSize(size), Low(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) + 1, 0),
+    : GridSize(size),
+      Low(1, std::vector<uint16_t>(
+                 static_cast<std::size_t>(size) * static_cast<std::size_t>(size) + 1, 0)),
       Carried(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0)
 {
 }
@@ -18,30 +20,67 @@ TDensityMap::TDensityMap(int32_t size)
 uint64_t TDensityMap::MaximumCount() const
 {
     uint64_t maximum = 0;
-    for (std::size_t cell = 0; cell < Carried.size(); ++cell)
-        maximum = std::max(maximum, Carried[cell] + Low[cell]);
+    for (int32_t row = 0; row < GridSize; ++row)
+        for (int32_t column = 0; column < GridSize; ++column)
+            maximum = std::max(maximum, Count(column, row));
     return maximum;
 }
 
 void TDensityMap::Sample(const SimulationState& state)
+{
+    Wrapped.resize(1);
+    Wrapped[0].clear();
+    CountPart(state, 0, 0, std::clamp(state.FreeCount, 0, PoolCapacity), Wrapped[0]);
+    Carry(Wrapped[0]);
+    ++SampleCount;
+}
+
+void TDensityMap::Sample(const SimulationState& state, TWorkTeam& team)
+{
+    const int32_t count = std::clamp(state.FreeCount, 0, PoolCapacity);
+    const int parts = std::min(team.PartsFor(count), MaximumParts);
+    if (parts == 1)
+    {
+        Sample(state);
+        return;
+    }
+    const std::size_t cells = Low[0].size();
+    while (Low.size() < static_cast<std::size_t>(parts))
+        Low.emplace_back(cells, 0);
+    Wrapped.resize(static_cast<std::size_t>(parts));
+    auto job = [&](int part)
+    {
+        std::vector<uint32_t>& wrapped = Wrapped[static_cast<std::size_t>(part)];
+        wrapped.clear();
+        CountPart(state, part, PartBegin(count, part, parts), PartBegin(count, part + 1, parts),
+                  wrapped);
+    };
+    team.Run(parts, job);
+    for (int part = 0; part < parts; ++part)
+        Carry(Wrapped[static_cast<std::size_t>(part)]);
+    ++SampleCount;
+}
+
+void TDensityMap::CountPart(const SimulationState& state, int part, int32_t first, int32_t end,
+                            std::vector<uint32_t>& wrapped)
 {
     const TGranulePool& pool = state.GranulePool;
     const double size = GridSize;
     const double columnsPerUnit = size / state.WorldWidth;
     const double rowsPerUnit = size / state.WorldHeight;
     const auto outside = static_cast<int32_t>(Carried.size());
-    const int32_t count = std::clamp(state.FreeCount, 0, PoolCapacity);
+    uint16_t* const low = Low[static_cast<std::size_t>(part)].data();
 
     constexpr int32_t Block = 1024;
     std::array<int32_t, Block> cells;
-    for (int32_t first = 0; first < count; first += Block)
+    for (int32_t begin = first; begin < end; begin += Block)
     {
-        const int32_t n = std::min(Block, count - first);
+        const int32_t n = std::min(Block, end - begin);
         // No branch in this loop, so that it runs as vector code.
         for (int32_t i = 0; i < n; ++i)
         {
-            const double column = pool.X[static_cast<std::size_t>(first + i)] * columnsPerUnit;
-            const double rowFromBottom = pool.Y[static_cast<std::size_t>(first + i)] * rowsPerUnit;
+            const double column = pool.X[static_cast<std::size_t>(begin + i)] * columnsPerUnit;
+            const double rowFromBottom = pool.Y[static_cast<std::size_t>(begin + i)] * rowsPerUnit;
             // Written so that a coordinate that is not a number fails too.
             const bool inside =
                 column >= 0 && column < size && rowFromBottom >= 0 && rowFromBottom < size;
@@ -52,17 +91,23 @@ void TDensityMap::Sample(const SimulationState& state)
         }
         for (int32_t i = 0; i < n; ++i)
         {
-            const auto cell = static_cast<std::size_t>(cells[static_cast<std::size_t>(i)]);
-            if (++Low[cell] == 0 && cell < Carried.size())
-                Carried[cell] += 65536;
+            const auto cell = static_cast<uint32_t>(cells[static_cast<std::size_t>(i)]);
+            if (++low[cell] == 0 && cell != static_cast<uint32_t>(outside))
+                wrapped.push_back(cell);
         }
     }
-    ++SampleCount;
+}
+
+void TDensityMap::Carry(const std::vector<uint32_t>& wrapped)
+{
+    for (const uint32_t cell : wrapped)
+        Carried[cell] += 65536;
 }
 
 void TDensityMap::Clear()
 {
-    std::fill(Low.begin(), Low.end(), 0);
+    for (std::vector<uint16_t>& low : Low)
+        std::fill(low.begin(), low.end(), 0);
     std::fill(Carried.begin(), Carried.end(), 0);
     SampleCount = 0;
 }

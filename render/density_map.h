@@ -11,10 +11,16 @@
 // 16 bits, carried into a wide count only when they wrap, so that the cells
 // that every granule touches at random stay in the processor's cache.
 //
+// A sample may be shared among the threads of a work team: each part counts
+// its share of the granules in 16-bit counts of its own, carried into the one
+// wide count, and a cell's count is the sum of them all, the same whatever
+// the team.
+//
 // Row 0 is the top of the world (the largest Y) and column 0 its left edge, as
 // in the field picture.
 
 #include "sim/state.h"
+#include "sim/work_team.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +31,10 @@ namespace orlith
 class TDensityMap
 {
   public:
+    // The most parts a sample is shared among; each part past the first
+    // keeps 16-bit counts of its own, two bytes a cell.
+    static constexpr int MaximumParts = 4;
+
     static constexpr int32_t DefaultSize = 500;
     static constexpr int32_t MinimumSize = 100;
     static constexpr int32_t MaximumSize = 4000;
@@ -42,23 +52,37 @@ class TDensityMap
         const std::size_t cell =
             static_cast<std::size_t>(row) * static_cast<std::size_t>(GridSize) +
             static_cast<std::size_t>(column);
-        return Carried[cell] + Low[cell];
+        uint64_t count = Carried[cell];
+        for (const std::vector<uint16_t>& low : Low)
+            count += low[cell];
+        return count;
     }
     uint64_t MaximumCount() const;
 
     // Counts every free granule in use in the cell that holds it. A granule
     // outside the world (which the wall re-entry never leaves) is not counted.
     void Sample(const SimulationState& state);
+    // The same, with the granules shared among the parts of `team`.
+    void Sample(const SimulationState& state, TWorkTeam& team);
     // Sets every count to 0, for a new scene.
     void Clear();
 
   private:
+    // Counts the granules `first` .. `end` - 1 into the 16-bit counts of
+    // `part`; the cells whose count wrapped go into `wrapped`, to be carried.
+    void CountPart(const SimulationState& state, int part, int32_t first, int32_t end,
+                   std::vector<uint32_t>& wrapped);
+    void Carry(const std::vector<uint32_t>& wrapped);
+
     int32_t GridSize;
     int64_t SampleCount = 0;
-    // Low 16 bits of each count, and one more cell that takes the granules
-    // outside the world; what wrapped over, in multiples of 65536.
-    std::vector<uint16_t> Low;
+    // For each part that has counted, the low 16 bits of its counts, and one
+    // more cell that takes the granules outside the world; what wrapped over
+    // in all parts, in multiples of 65536.
+    std::vector<std::vector<uint16_t>> Low;
     std::vector<uint64_t> Carried;
+    // The wrapped cells of each part in the sample going on.
+    std::vector<std::vector<uint32_t>> Wrapped;
 };
 
 } // namespace orlith

@@ -555,7 +555,7 @@ void TForm1::RedrawField(TWorkTeam& team)
     // The raster is redrawn every tenth cycle, as the results require; during
     // a run the screen is painted no more often than it refreshes.
     Renderer->RedrawField(team);
-    Recording.AfterRedraw(State, Image1->Picture());
+    Recording.AfterRedraw(State, Image1->Picture(), team);
     ShowField(!State.Running);
 }
 

@@ -42,10 +42,11 @@ std::optional<int64_t> TFieldRecording::VideoFrames() const
     return FinishedFrames;
 }
 
-void TFieldRecording::AfterRedraw(const SimulationState& state, const TRaster& field)
+void TFieldRecording::AfterRedraw(const SimulationState& state, const TRaster& field,
+                                  TWorkTeam& team)
 {
     if (DensityCounts)
-        DensityCounts->Sample(state);
+        DensityCounts->Sample(state, team);
     if (Video && ++RedrawsSinceFrame == RedrawsPerFrame)
     {
         RedrawsSinceFrame = 0;

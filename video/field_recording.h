@@ -46,8 +46,9 @@ class TFieldRecording
     // nothing when no video was started.
     std::optional<int64_t> VideoFrames() const;
 
-    // To be called after every field redraw, with the picture just drawn.
-    void AfterRedraw(const SimulationState& state, const TRaster& field);
+    // To be called after every field redraw, with the picture just drawn;
+    // the density map's sample is shared among the parts of `team`.
+    void AfterRedraw(const SimulationState& state, const TRaster& field, TWorkTeam& team);
 
   private:
     std::optional<TDensityMap> DensityCounts;

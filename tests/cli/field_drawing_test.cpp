@@ -63,8 +63,8 @@ TEST(HeadlessFieldDrawing, SkippedLeavesPictureAndPixelsAloneButNotTheRedrawPoin
 
     int drawnRedraws = 0;
     int skippedRedraws = 0;
-    THeadlessHost drawnHost(drawn, {}, [&] { ++drawnRedraws; });
-    THeadlessHost skippedHost(skipped, {}, [&] { ++skippedRedraws; });
+    THeadlessHost drawnHost(drawn, {}, [&](TWorkTeam&) { ++drawnRedraws; });
+    THeadlessHost skippedHost(skipped, {}, [&](TWorkTeam&) { ++skippedRedraws; });
     const std::atomic<bool> never{false};
     EXPECT_EQ(RunCycles(drawn.State(), drawnHost, 95, never, TEngineOptions{1}), 95);
     EXPECT_EQ(RunCycles(skipped.State(), skippedHost, 95, never, TEngineOptions{1}), 95);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 #include "render/density_map.h"
+#include "sim/work_team.h"
 #include "tests/support/scenes.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,62 @@ TEST(DensityMap, CountsBeyondSixteenBits)
     EXPECT_EQ(map.MaximumCount(), 75000u);
     EXPECT_EQ(map.Count(6, 94), 0u);
 }
+
+class SharedDensitySample : public ::testing::TestWithParam<int>
+{
+};
+
+// A sample shared among the parts of a team counts what one thread counts:
+// 40000 granules, half of them in one cell, whose counts wrap in every part, the others spread over
+// the world and a few outside it; a team of another size in between and Clear, whose extra counts
+// must go too.
+TEST_P(SharedDensitySample, CountsWhatOneThreadCounts)
+{
+    auto state = BodiesOnly(KindProton);
+    state->FreeCount = 40000;
+    uint32_t random = 12345;
+    for (int32_t i = 0; i < state->FreeCount; ++i)
+    {
+        random = random * 1664525u + 1013904223u;
+        const double x = (random >> 8) % 10000 / 1000.0;
+        const double y = (random >> 4) % 9973 / 997.0;
+        const bool stacked = i % 2 == 0;
+        const bool outside = i % 997 == 1;
+        state->GranulePool[static_cast<std::size_t>(i)] = PointAt(stacked   ? 0.55
+                                                                  : outside ? -x
+                                                                            : x,
+                                                                  stacked ? 0.55 : y, 0);
+    }
+    TWorkTeam team(GetParam(), TResting::Never);
+    TWorkTeam other(3, TResting::Never);
+    TDensityMap shared(100);
+    TDensityMap alone(100);
+    // Up to four parts of 10000 granules, 5000 of them stacked: 14 samples
+    // wrap every part's count of that cell.
+    for (int sample = 0; sample < 16; ++sample)
+    {
+        shared.Sample(*state, sample == 4 ? other : team);
+        alone.Sample(*state);
+    }
+    ASSERT_EQ(shared.Samples(), alone.Samples());
+    EXPECT_GE(alone.Count(5, 94), 16u * 20000u);
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 100; ++column)
+            ASSERT_EQ(shared.Count(column, row), alone.Count(column, row))
+                << "column " << column << ", row " << row;
+    EXPECT_EQ(shared.MaximumCount(), alone.MaximumCount());
+
+    shared.Clear();
+    shared.Sample(*state, team);
+    alone.Clear();
+    alone.Sample(*state);
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 100; ++column)
+            ASSERT_EQ(shared.Count(column, row), alone.Count(column, row))
+                << "after Clear: column " << column << ", row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Teams, SharedDensitySample, ::testing::Values(1, 2, 3, 5));
 
 } // namespace
 } // namespace orlith::test

@@ -70,7 +70,7 @@ FixedClockHost RecordingHost(DrawnScene& scene, TFieldRecording& recording,
             scene.Renderer.RedrawField(team);
             if (redrawn != nullptr)
                 redrawn->push_back(scene.Field);
-            recording.AfterRedraw(*scene.State, scene.Field);
+            recording.AfterRedraw(*scene.State, scene.Field, team);
         });
 }
 

@@ -57,11 +57,13 @@ constexpr std::array<TParameterField, 4> PageFields{
 struct TWebRun
 {
     TWebRun(const TRunParameters& parameters, uint64_t seed)
-        : Simulation(parameters, seed), Host(Simulation, {}, [this] { SampleDensity(); })
+        : Simulation(parameters, seed),
+          Host(Simulation, {}, [this](TWorkTeam&) { SampleDensity(); })
     {
     }
     explicit TWebRun(TSavedRun&& saved)
-        : Simulation(std::move(saved)), Host(Simulation, {}, [this] { SampleDensity(); })
+        : Simulation(std::move(saved)),
+          Host(Simulation, {}, [this](TWorkTeam&) { SampleDensity(); })
     {
     }
     TWebRun(const TWebRun&) = delete;
