@@ -28,7 +28,9 @@ endforeach()
 # call of it. Highway's WASM target (Debian's 1.0.3) has no lanes of double,
 # in which the kernels compute, so the target is EMU128: 128-bit vectors
 # written as plain loops of two doubles, which the compiler turns into
-# WebAssembly's 128-bit SIMD (-msimd128). Additions, multiplications and
+# WebAssembly's 128-bit SIMD (-msimd128) only in part. The move and
+# projection kernels, where the time goes, use WebAssembly's double lanes
+# through sim/wasm_double_lanes.h instead. Additions, multiplications and
 # comparisons give the same bits either way.
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_OPTIONS -msimd128)
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_DEFINITIONS HWY_COMPILE_ONLY_EMU128)

@@ -13,12 +13,20 @@
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
 
+// The web build's kernel runs on WebAssembly's double lanes, which Highway's
+// WASM target lacks.
+#include "sim/wasm_double_lanes.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace orlith
 {
 namespace HWY_NAMESPACE
 {
+#ifdef ORLITH_WASM_DOUBLE_LANES
+namespace hn = orlith::wasm_double_lanes;
+#else
 namespace hn = hwy::HWY_NAMESPACE;
+#endif
 
 // A lens filter's constants, kept as scalars and set into vectors where they
 // are used: SVE's vectors have no size known at compile time and cannot be
@@ -238,7 +246,11 @@ int32_t MoveAndPickCandidates(const TMovePass& pass)
 
 const char* MoveKernelTargetName()
 {
+#ifdef ORLITH_WASM_DOUBLE_LANES
+    return "WASM (double lanes)";
+#else
     return hwy::TargetName(HWY_TARGET);
+#endif
 }
 
 } // namespace HWY_NAMESPACE
