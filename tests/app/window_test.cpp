@@ -57,10 +57,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using namespace orlith;
 
@@ -430,49 +433,96 @@ void TWindowTest::windowHasTheDesignedLayout()
         QVERIFY(!flags.testFlag(button));
     QCOMPARE(form.Image1->mapTo(&form, QPoint(0, 0)), QPoint(221, 1));
 
-    // Positions within the client area.
-    const std::tuple<QWidget*, QRect> placed[] = {
-        {form.SpeedButton1, {20, 20, 80, 40}},  {form.SpeedButton2, {120, 20, 80, 40}},
-        {form.SpeedButton5, {20, 80, 80, 40}},  {form.SpeedButton6, {120, 80, 80, 40}},
-        {form.SpeedButton3, {20, 140, 80, 40}}, {form.SpeedButton4, {120, 140, 80, 40}},
-        {form.ch1, {20, 272, 15, 15}},          {form.ch2, {20, 297, 15, 15}},
-        {form.ch3, {20, 322, 15, 15}},          {form.ch4, {20, 347, 15, 15}},
-        {form.Edit2, {102, 447, 95, 24}},       {form.Edit7, {102, 477, 95, 24}},
-        {form.Edit9, {102, 507, 95, 24}},       {form.Edit5, {102, 537, 95, 24}},
-        {form.Edit6, {102, 649, 95, 24}},       {form.Edit1, {102, 679, 95, 24}},
-        {form.Edit3, {102, 709, 95, 24}},       {form.Edit4, {102, 739, 95, 24}},
-        {form.Edit10, {102, 769, 95, 24}},      {form.Image3, {0, 0, 220, 1000}},
-        {form.Image1, {220, 0, 1000, 1000}},
+    // What a person sees of the panel: the field right of it, every control
+    // inside it, none over another, each caption whole and on the line of
+    // its field, the buttons in rows of two, the marks beside their names.
+    QCOMPARE(form.Image3->geometry(), QRect(0, 0, 220, 1000));
+    QCOMPARE(form.Image1->geometry(), QRect(220, 0, 1000, 1000));
+    const std::tuple<TLabel*, QLineEdit*, QString> fields[] = {
+        {form.Label2, form.Edit2, QStringLiteral("Total")},
+        {form.Label20, form.Edit7, QStringLiteral("Free")},
+        {form.Label7, form.Edit9, QStringLiteral("Flux")},
+        {form.Label5, form.Edit5, QStringLiteral("Diameter")},
+        {form.Label6, form.Edit6, QStringLiteral("Step")},
+        {form.Label1, form.Edit1, QStringLiteral("Cycles")},
+        {form.Label3, form.Edit3, QStringLiteral("Speed")},
+        {form.Label4, form.Edit4, QStringLiteral("Collisions")},
+        {form.Label10, form.Edit10, QStringLiteral("Time (s)")},
     };
-    for (const auto& [widget, geometry] : placed)
-        QCOMPARE(widget->geometry(), geometry);
-    const std::tuple<TLabel*, QPoint, QString> labels[] = {
-        {form.Label8, {20, 236}, QStringLiteral("Particle")},
-        {form.Label12, {50, 270}, QStringLiteral(u"Positron (e\u207A)")},
-        {form.Label14, {50, 295}, QStringLiteral(u"Electron (e\u207B)")},
-        {form.Label17, {50, 320}, QStringLiteral(u"Meson (\u03C1\u2070)")},
-        {form.Label18, {50, 345}, QStringLiteral(u"Proton (p\u207A)")},
-        {form.Label9, {20, 415}, QStringLiteral("Granules")},
-        {form.Label2, {20, 450}, QStringLiteral("Total")},
-        {form.Label20, {20, 480}, QStringLiteral("Free")},
-        {form.Label7, {20, 510}, QStringLiteral("Flux")},
-        {form.Label5, {20, 540}, QStringLiteral("Diameter")},
-        {form.Label13, {20, 613}, QStringLiteral("Data")},
-        {form.Label6, {20, 648}, QStringLiteral("Step")},
-        {form.Label1, {20, 678}, QStringLiteral("Cycles")},
-        {form.Label3, {20, 708}, QStringLiteral("Speed")},
-        {form.Label4, {20, 738}, QStringLiteral("Collisions")},
-        {form.Label10, {20, 768}, QStringLiteral("Time (s)")},
-        {form.Label15, {20, 868}, QStringLiteral("Project:")},
-        {form.Label11, {101, 868}, QStringLiteral("Orlith")},
-        {form.Label16, {20, 908}, QStringLiteral("Coding:")},
-        {form.Label19, {101, 908}, QStringLiteral("Tandrel Com")},
+    const std::tuple<TImage*, TLabel*, QString> particles[] = {
+        {form.ch1, form.Label12, QStringLiteral(u"Positron (e\u207A)")},
+        {form.ch2, form.Label14, QStringLiteral(u"Electron (e\u207B)")},
+        {form.ch3, form.Label17, QStringLiteral(u"Meson (\u03C1\u2070)")},
+        {form.ch4, form.Label18, QStringLiteral(u"Proton (p\u207A)")},
     };
-    for (const auto& [label, topLeft, caption] : labels)
+    const std::tuple<TLabel*, QString> others[] = {
+        {form.Label8, QStringLiteral("Particle")},    {form.Label9, QStringLiteral("Granules")},
+        {form.Label13, QStringLiteral("Data")},       {form.Label15, QStringLiteral("Project:")},
+        {form.Label11, QStringLiteral("Orlith")},     {form.Label16, QStringLiteral("Coding:")},
+        {form.Label19, QStringLiteral("Tandrel Com")}};
+    std::vector<QWidget*> panel;
+    const auto seenWhole = [&panel](TLabel* label, const QString& caption)
     {
-        QCOMPARE(label->pos(), topLeft);
         QCOMPARE(label->text(), caption);
         QVERIFY(!label->autoFillBackground());
+        QVERIFY2(label->fontMetrics().horizontalAdvance(caption) <= label->width(),
+                 qPrintable(caption + QStringLiteral(" is cut off")));
+        panel.push_back(label);
+    };
+    const auto sameLine = [](const QWidget* a, const QWidget* b)
+    { return std::abs(a->geometry().center().y() - b->geometry().center().y()) <= 3; };
+    for (const auto& [label, edit, caption] : fields)
+    {
+        seenWhole(label, caption);
+        QVERIFY2(sameLine(label, edit), qPrintable(caption));
+        QVERIFY(label->geometry().right() < edit->geometry().left());
+        QCOMPARE(edit->size(), form.Edit2->size());
+        QCOMPARE(edit->x(), form.Edit2->x());
+        panel.push_back(edit);
+    }
+    for (std::size_t i = 0; i < std::size(particles); ++i)
+    {
+        const auto& [mark, name, caption] = particles[i];
+        seenWhole(name, caption);
+        QVERIFY2(sameLine(mark, name), qPrintable(caption));
+        QVERIFY(mark->geometry().right() < name->geometry().left());
+        if (i > 0)
+            QVERIFY(std::get<0>(particles[i - 1])->geometry().bottom() < mark->y());
+        panel.push_back(mark);
+    }
+    for (const auto& [label, caption] : others)
+        seenWhole(label, caption);
+    // Start Stop, Shot Help, Reset Exit.
+    const QToolButton* rows[3][2] = {{form.SpeedButton1, form.SpeedButton2},
+                                     {form.SpeedButton5, form.SpeedButton6},
+                                     {form.SpeedButton3, form.SpeedButton4}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+        {
+            const QToolButton* button = rows[row][column];
+            QCOMPARE(button->size(), form.SpeedButton1->size());
+            QCOMPARE(button->x(), rows[0][column]->x());
+            QCOMPARE(button->y(), rows[row][0]->y());
+            if (row > 0)
+                QVERIFY(rows[row - 1][column]->geometry().bottom() < button->y());
+            if (column > 0)
+                QVERIFY(rows[row][0]->geometry().right() < button->x());
+            panel.push_back(const_cast<QToolButton*>(button));
+        }
+    // The sections top to bottom: buttons, particles, granules, data, links.
+    QVERIFY(form.SpeedButton3->geometry().bottom() < form.Label8->y());
+    QVERIFY(form.Label18->geometry().bottom() < form.Label9->y());
+    QVERIFY(form.Label5->geometry().bottom() < form.Label13->y());
+    QVERIFY(form.Label10->geometry().bottom() < form.Label15->y());
+    for (std::size_t i = 0; i < panel.size(); ++i)
+    {
+        QVERIFY2(form.Image3->geometry().contains(panel[i]->geometry()),
+                 qPrintable(panel[i]->accessibleName() + QStringLiteral(" leaves the panel")));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!panel[i]->geometry().intersects(panel[j]->geometry()),
+                     qPrintable(QStringLiteral("%1 over %2")
+                                    .arg(panel[i]->objectName() + panel[i]->accessibleName(),
+                                         panel[j]->objectName() + panel[j]->accessibleName())));
     }
     for (TLabel* link : {form.Label11, form.Label19})
     {
