@@ -6,6 +6,7 @@
 #include "store/replace_file.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_paths.h"
+#include "ui/message_boxes.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -16,7 +17,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgGenerator>
@@ -270,9 +270,7 @@ void TStatisticsWindow::SavePlotClick()
         return;
     QString error;
     if (!SavePlot(file, error))
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("The plot could not be saved as \"%1\": %2.")
-                                  .arg(QDir::toNativeSeparators(file), error));
+        ShowSaveFailure(this, QStringLiteral("The plot could not be saved"), file, error);
 }
 
 } // namespace orlith
