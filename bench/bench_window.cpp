@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// Cycles per second of the default positron run (20000 granules, 500 flux
+// Cycles per second of a positron run (20000 or 49500 granules, 500 flux
 // points) in the window, against the same run headless: with no host at all,
 // and with the field renderer drawing every tenth cycle as the headless tool
 // does. The difference is the window's share: showing the field and the count
@@ -23,6 +23,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -36,8 +37,11 @@ using namespace orlith;
 
 constexpr int64_t CyclesPerRun = 2000;
 constexpr int64_t Runs = 10;
-constexpr int32_t DefaultFree = 20000;
 constexpr int32_t DefaultFlux = 500;
+// The argument of each case: free granules, 20000 as the window starts
+// (20500 points) or 49500 (full pools, 50000 points).
+constexpr int64_t DefaultFree = 20000;
+constexpr int64_t FullFree = 49500;
 
 void ReportCycles(benchmark::State& bench, int64_t cycles)
 {
@@ -47,7 +51,8 @@ void ReportCycles(benchmark::State& bench, int64_t cycles)
 
 void BM_HeadlessRun(benchmark::State& bench)
 {
-    const auto state = ProgramScene(KindPositron, 1, DefaultFree, DefaultFlux);
+    const auto state =
+        ProgramScene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
     NullEngineHost host;
     const std::atomic<bool> stop{false};
     RunCycles(*state, host, CyclesPerRun, stop);
@@ -56,11 +61,16 @@ void BM_HeadlessRun(benchmark::State& bench)
         cycles += RunCycles(*state, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
+BENCHMARK(BM_HeadlessRun)
+    ->Arg(DefaultFree)
+    ->Arg(FullFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Runs)
+    ->UseRealTime();
 
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
-    DrawnScene scene(KindPositron, 1, DefaultFree, DefaultFlux);
+    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
     // The headless tool's way of running: the renderer draws into a raster in
     // memory every tenth cycle; nothing is shown or pumped.
     FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
@@ -71,9 +81,15 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
         cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRunDrawing)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
+BENCHMARK(BM_HeadlessRunDrawing)
+    ->Arg(DefaultFree)
+    ->Arg(FullFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Runs)
+    ->UseRealTime();
 
-// The window as a user starts it with no settings file: Start is pressed and
+// The window as a user starts it with no settings file, the granules set in
+// Free: Start is pressed and
 // Stop once the run has counted CyclesPerRun more cycles (a stop is seen at
 // the pump, every tenth cycle).
 void BM_WindowRun(benchmark::State& bench)
@@ -81,6 +97,9 @@ void BM_WindowRun(benchmark::State& bench)
     const auto state = std::make_unique<SimulationState>();
     TForm1 form(*state);
     form.show();
+    // The number of granules as a user sets it: typed into Free, then Reset.
+    form.Edit7->setText(QString::number(bench.range(0)));
+    form.Button4Click();
     for (int i = 0; i < 100; ++i)
         QCoreApplication::processEvents();
 
@@ -104,7 +123,12 @@ void BM_WindowRun(benchmark::State& bench)
         cycles += run();
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(Runs)->UseRealTime();
+BENCHMARK(BM_WindowRun)
+    ->Arg(DefaultFree)
+    ->Arg(FullFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Runs)
+    ->UseRealTime();
 
 } // namespace
 
