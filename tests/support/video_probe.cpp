@@ -39,6 +39,80 @@ bool OpenInput(TInput& input, const std::filesystem::path& file)
     return input.Stream >= 0;
 }
 
+using TDecoder = std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)>;
+
+// The picture of a decoded frame, in RGB; nothing when it cannot be converted.
+std::optional<TRaster> ToRaster(const AVFrame& frame)
+{
+    // swscale writes whole vectors, so it gets a padded picture of FFmpeg's
+    // own, copied row by row into the raster.
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> rgb(av_frame_alloc(),
+                                                     [](AVFrame* f) { av_frame_free(&f); });
+    rgb->format = AV_PIX_FMT_RGB24;
+    rgb->width = frame.width;
+    rgb->height = frame.height;
+    if (av_frame_get_buffer(rgb.get(), 0) < 0)
+        return std::nullopt;
+    SwsContext* convert = sws_getContext(
+        frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+        frame.height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    sws_scale(convert, frame.data, frame.linesize, 0, frame.height, rgb->data, rgb->linesize);
+    sws_freeContext(convert);
+    TRaster picture(frame.width, frame.height);
+    for (int row = 0; row < frame.height; ++row)
+        std::memcpy(picture.Data() + static_cast<std::size_t>(row) * picture.Stride(),
+                    rgb->data[0] + static_cast<std::size_t>(row) * rgb->linesize[0],
+                    static_cast<std::size_t>(picture.Stride()));
+    return picture;
+}
+
+// A decoder of the video stream of `input`; null when there is none.
+TDecoder OpenDecoder(const TInput& input)
+{
+    const AVCodecParameters* parameters = input.Format->streams[input.Stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    TDecoder decoder(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr,
+                     [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (decoder == nullptr || avcodec_parameters_to_context(decoder.get(), parameters) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        decoder.reset();
+    return decoder;
+}
+
+// Decodes the video stream of `input` in file order, calling onFrame(frame)
+// for each decoded frame until it returns false; the stream's packets read
+// are counted in `packets`.
+template <class OnFrame>
+void DecodeFrames(TInput& input, AVCodecContext& decoder, int64_t& packets, OnFrame onFrame)
+{
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
+                                                          [](AVPacket* p) { av_packet_free(&p); });
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
+    // False once onFrame asked to stop.
+    const auto receive = [&]
+    {
+        while (avcodec_receive_frame(&decoder, frame.get()) >= 0)
+            if (!onFrame(*frame))
+                return false;
+        return true;
+    };
+    while (av_read_frame(input.Format, packet.get()) >= 0)
+    {
+        const bool ours = packet->stream_index == input.Stream;
+        if (ours)
+        {
+            ++packets;
+            avcodec_send_packet(&decoder, packet.get());
+        }
+        av_packet_unref(packet.get());
+        if (ours && !receive())
+            return;
+    }
+    avcodec_send_packet(&decoder, nullptr);
+    receive();
+}
+
 } // namespace
 
 std::optional<TVideoProbe> ProbeVideo(const std::filesystem::path& file)
@@ -55,35 +129,15 @@ std::optional<TVideoProbe> ProbeVideo(const std::filesystem::path& file)
     probe.Width = stream->codecpar->width;
     probe.Height = stream->codecpar->height;
     probe.FramesPerSecond = av_q2d(stream->r_frame_rate);
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (codec == nullptr)
+    const TDecoder decoder = OpenDecoder(input);
+    if (decoder == nullptr)
         return std::nullopt;
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
-        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
-    if (avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
-        avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return std::nullopt;
-    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
-                                                          [](AVPacket* p) { av_packet_free(&p); });
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
-                                                       [](AVFrame* f) { av_frame_free(&f); });
-    const auto receive = [&]
-    {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
-            ++probe.Frames;
-    };
-    while (av_read_frame(input.Format, packet.get()) >= 0)
-    {
-        if (packet->stream_index == input.Stream)
-        {
-            ++probe.Packets;
-            avcodec_send_packet(decoder.get(), packet.get());
-            receive();
-        }
-        av_packet_unref(packet.get());
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    receive();
+    DecodeFrames(input, *decoder, probe.Packets,
+                 [&probe](const AVFrame&)
+                 {
+                     ++probe.Frames;
+                     return true;
+                 });
     return probe;
 }
 
@@ -92,62 +146,21 @@ std::optional<TRaster> DecodeVideoFrame(const std::filesystem::path& file, int64
     TInput input;
     if (!OpenInput(input, file))
         return std::nullopt;
-    const AVCodecParameters* parameters = input.Format->streams[input.Stream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (codec == nullptr)
+    const TDecoder decoder = OpenDecoder(input);
+    if (decoder == nullptr)
         return std::nullopt;
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
-        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
-    if (avcodec_parameters_to_context(decoder.get(), parameters) < 0 ||
-        avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return std::nullopt;
-
-    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
-                                                          [](AVPacket* p) { av_packet_free(&p); });
-    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
-                                                       [](AVFrame* f) { av_frame_free(&f); });
+    std::optional<TRaster> picture;
     int64_t decoded = 0;
-    const auto take = [&]() -> std::optional<TRaster>
-    {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
-        {
-            if (decoded++ != index)
-                continue;
-            // swscale writes whole vectors, so it gets a padded picture of
-            // FFmpeg's own, copied row by row into the raster.
-            std::unique_ptr<AVFrame, void (*)(AVFrame*)> rgb(av_frame_alloc(),
-                                                             [](AVFrame* f) { av_frame_free(&f); });
-            rgb->format = AV_PIX_FMT_RGB24;
-            rgb->width = frame->width;
-            rgb->height = frame->height;
-            if (av_frame_get_buffer(rgb.get(), 0) < 0)
-                return std::nullopt;
-            SwsContext* convert = sws_getContext(frame->width, frame->height,
-                                                 static_cast<AVPixelFormat>(frame->format),
-                                                 frame->width, frame->height, AV_PIX_FMT_RGB24,
-                                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
-            sws_scale(convert, frame->data, frame->linesize, 0, frame->height, rgb->data,
-                      rgb->linesize);
-            sws_freeContext(convert);
-            TRaster picture(frame->width, frame->height);
-            for (int row = 0; row < frame->height; ++row)
-                std::memcpy(picture.Data() + static_cast<std::size_t>(row) * picture.Stride(),
-                            rgb->data[0] + static_cast<std::size_t>(row) * rgb->linesize[0],
-                            static_cast<std::size_t>(picture.Stride()));
-            return picture;
-        }
-        return std::nullopt;
-    };
-    while (av_read_frame(input.Format, packet.get()) >= 0)
-    {
-        if (packet->stream_index == input.Stream)
-            avcodec_send_packet(decoder.get(), packet.get());
-        av_packet_unref(packet.get());
-        if (auto picture = take())
-            return picture;
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    return take();
+    int64_t packets = 0;
+    DecodeFrames(input, *decoder, packets,
+                 [&](const AVFrame& frame)
+                 {
+                     if (decoded++ != index)
+                         return true;
+                     picture = ToRaster(frame);
+                     return false;
+                 });
+    return picture;
 }
 
 namespace
