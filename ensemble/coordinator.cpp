@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -128,14 +127,12 @@ int TEnsembleCoordinator::Finish()
         const std::vector<TRunRecord> records = ParseRunLog(text, Options.OutFile, ignored);
         if (!file.is_open() || file.bad())
         {
-            ReportEnsembleError(Options.OutFile.string() + ": " +
-                                std::strerror(errno != 0 ? errno : EIO));
+            ReportEnsembleError(Options.OutFile.string() + ": " + SystemErrorText(errno));
             written = false;
         }
         else if (!ReplaceFileContents(*Options.SummaryFile, FormatSummaryTable(Grid, records)))
         {
-            ReportEnsembleError(Options.SummaryFile->string() + ": " +
-                                std::strerror(errno != 0 ? errno : EIO));
+            ReportEnsembleError(Options.SummaryFile->string() + ": " + SystemErrorText(errno));
             written = false;
         }
     }

@@ -267,6 +267,11 @@ TOutputFile::~TOutputFile()
     Discard();
 }
 
+std::string SystemErrorText(int errorNumber)
+{
+    return std::generic_category().message(errorNumber != 0 ? errorNumber : EIO);
+}
+
 bool NameOneOutputFile(const fs::path& a, const fs::path& b)
 {
     int ignored = 0;

@@ -50,6 +50,11 @@ namespace orlith
 // nor for a path whose folder does not exist.
 bool NameOneOutputFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// The system's text for the error number a failed file operation left, such
+// as "No space left on device"; an input/output error where it left none, as
+// some C libraries do after a failed write.
+std::string SystemErrorText(int errorNumber);
+
 class TOutputFile
 {
   public:

@@ -35,13 +35,11 @@ bool WriteWhole(std::optional<TOutputFile> file, std::string_view bytes)
 TSaveResult WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     // TOutputFile's messages name the path; the callers name it themselves.
-    // Some C libraries leave errno unset on a failed write; the failure is
-    // still reported, as a plain input/output error.
     std::string ignored;
     errno = 0;
     if (WriteWhole(TOutputFile::Open(path, ignored), bytes))
         return {true, {}};
-    return {false, std::generic_category().message(errno != 0 ? errno : EIO)};
+    return {false, SystemErrorText(errno)};
 }
 
 TSaveResult WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes)

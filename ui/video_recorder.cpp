@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <cerrno>
-#include <system_error>
 
 namespace orlith
 {
@@ -23,11 +22,9 @@ namespace
 constexpr int MarkSize = 14;
 constexpr int MarkMargin = 10;
 
-// The system's text for an error number (an input/output error when none was
-// left).
 QString SystemText(int error)
 {
-    return QString::fromStdString(std::generic_category().message(error != 0 ? error : EIO));
+    return QString::fromStdString(SystemErrorText(error));
 }
 
 class TRecordingMark final : public QWidget
