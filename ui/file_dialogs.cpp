@@ -7,6 +7,19 @@
 
 namespace orlith
 {
+namespace
+{
+
+// The extension, without the dot, of the first pattern of a filter: "png" for
+// "PNG picture (*.png)"; empty for "All files (*)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
 
 QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, const QStringList& filters,
                             TDialogPurpose purpose)
@@ -26,13 +39,6 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, const QString
                              dialog->setDefaultSuffix(suffix);
                      });
     return dialog;
-}
-
-QString FilterSuffix(const QString& filter)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
-    const QRegularExpressionMatch match = pattern.match(filter);
-    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString ChooseFile(QFileDialog& dialog, const QString& folder)

@@ -26,10 +26,6 @@ enum class TDialogPurpose
 QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, const QStringList& filters,
                             TDialogPurpose purpose = TDialogPurpose::Save);
 
-// The extension, without the dot, of the first pattern of a filter: "png" for
-// "PNG picture (*.png)"; empty for "All files (*)".
-QString FilterSuffix(const QString& filter);
-
 // Shows `dialog` in `folder`; the file chosen, or an empty text when the
 // dialog was cancelled.
 QString ChooseFile(QFileDialog& dialog, const QString& folder);

@@ -43,7 +43,6 @@ class TPendingChanges
     // Marks what differs now, with `choice` the particle chosen now. Nothing
     // before the first scene.
     void Show(const std::array<bool, 4>& choice) const;
-    const std::array<QString, 4>& Notes() const { return CorrectionNotes; }
 
   private:
     std::array<QLineEdit*, 4> Inputs;

@@ -19,16 +19,18 @@ const QString PngSuffix = QStringLiteral("png");
 const QString BitmapFilter = QStringLiteral("Bitmap (*.bmp)");
 const QString PngFilter = QStringLiteral("PNG image (*.png)");
 
+// The extension, without the dot, of the format a filter of ShotNameFilters
+// names; "bmp" for any other filter.
+QString ShotFilterSuffix(const QString& nameFilter)
+{
+    return nameFilter == PngFilter ? PngSuffix : BitmapSuffix;
+}
+
 } // namespace
 
 QStringList ShotNameFilters()
 {
     return {BitmapFilter, PngFilter};
-}
-
-QString ShotFilterSuffix(const QString& nameFilter)
-{
-    return nameFilter == PngFilter ? PngSuffix : BitmapSuffix;
 }
 
 TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter)

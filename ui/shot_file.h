@@ -32,10 +32,6 @@ struct TShotFile
 // The name filters of the Shot dialog, the bitmap first.
 QStringList ShotNameFilters();
 
-// The extension, without the dot, of the format a filter of ShotNameFilters
-// names; "bmp" for any other filter.
-QString ShotFilterSuffix(const QString& nameFilter);
-
 // The file for the path `chosen` in the dialog with `nameFilter` selected.
 TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter);
 
