@@ -244,8 +244,10 @@ TSettings TForm1::CurrentSettings() const
 
 void TForm1::ShowChoiceMarks()
 {
-    for (std::size_t i = 0; i < ChoiceMarks().size(); ++i)
-        ChoiceMarks()[i]->SetPicture(Choice()[i] ? ch->Picture() : nch->Picture());
+    const std::array<TImage*, 4> marks = ChoiceMarks();
+    const std::array<bool, 4> choice = Choice();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        marks[i]->SetPicture(choice[i] ? ch->Picture() : nch->Picture());
     ShowPendingChanges();
 }
 
