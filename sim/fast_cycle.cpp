@@ -31,12 +31,16 @@ void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bo
 // collisions, as the reference cycle's passes A and C, or B and D.
 void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bool walls,
                    bool collides, bool allStale, std::array<int32_t, PoolCapacity>& turned,
-                   int32_t& turnedCount, TFastCycleWork& work)
+                   int32_t& turnedCount, std::array<int32_t, PoolCapacity>& quiet,
+                   TFastCycleWork& work)
 {
     const double step = state.Step;
     if (allStale)
+    {
         VelocitiesFromHeadings(pool.Heading.data(), nullptr, count, step, pool.VX.data(),
                                pool.VY.data());
+        std::fill_n(quiet.begin(), count, 0);
+    }
     else
         VelocitiesFromHeadings(pool.Heading.data(), turned.data(), turnedCount, step,
                                pool.VX.data(), pool.VY.data());
@@ -57,6 +61,8 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     if (collides)
         whole.Zones = ZoneFilter(state);
     whole.Candidates = work.Candidates.data();
+    whole.Quiet = walls || collides ? quiet.data() : nullptr;
+    whole.MoveReach = QuietMoveReach(step);
 
     // Slices of whole vectors, each writing its candidates into its own part
     // of the one buffer, at the index where its points begin.
@@ -76,6 +82,8 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
         pass.VY += begin;
         pass.Contact += begin;
         pass.Candidates += begin;
+        if (pass.Quiet != nullptr)
+            pass.Quiet += begin;
         pass.Count = end - begin;
         begins[static_cast<std::size_t>(k)] = begin;
     }
@@ -138,10 +146,10 @@ void RunFastCycle(SimulationState& state, EngineHost& host, TFastCycleWork& work
     // Flux points (passes A and C): no walls; they collide with the bodies of
     // some particles only.
     RunPoolPasses(state, state.FluxPool, state.FluxCount, false, FluxCollides(state.ParticleKind),
-                  allStale, work.TurnedFlux, work.TurnedFluxCount, work);
+                  allStale, work.TurnedFlux, work.TurnedFluxCount, work.QuietFlux, work);
     // Granules (passes B and D).
     RunPoolPasses(state, state.GranulePool, state.FreeCount, true, true, allStale,
-                  work.TurnedGranules, work.TurnedGranuleCount, work);
+                  work.TurnedGranules, work.TurnedGranuleCount, work.QuietGranules, work);
 
     FinishCycle(state, host, work.Team);
 }

@@ -26,6 +26,13 @@
 // of a run (Start marks them stale), and afterwards only for the points whose
 // Heading changed bits in the previous cycle. Between a deflection and the next
 // move the records keep the old velocity, as in the reference cycle.
+//
+// Why skipping the tests of quiet points is exact: the move kernel counts for
+// each vector of points the passes in which none of them can come near a wall
+// or a zone (move_kernel.h), from where they are and the Step that bounds any
+// move. Only the rules of a picked point change it, and a vector with a picked
+// point is tested again at the next pass; the walls, the zones and the Step
+// stay as they are for a run, and a run starts with every count at zero.
 
 #include "sim/cycle_end.h"
 #include "sim/engine.h"
@@ -56,12 +63,16 @@ struct TFastCycleWork
     std::array<int32_t, PoolCapacity> TurnedFlux;
     int32_t TurnedGranuleCount = 0;
     int32_t TurnedFluxCount = 0;
+    // The move kernel's quiet counts (TMovePass::Quiet), per pool.
+    std::array<int32_t, PoolCapacity> QuietGranules;
+    std::array<int32_t, PoolCapacity> QuietFlux;
     // Set when the stored velocities may not match the headings (a new run).
     bool VelocitiesStale = true;
     TWorkTeam Team;
 };
 
-// Makes the next fast cycle recompute the velocity of every point in use.
+// Makes the next fast cycle recompute the velocity of every point in use
+// and test every one of them.
 void MarkVelocitiesStale(TFastCycleWork& work);
 
 // One complete cycle, steps A to G. `work` must have been marked stale at the

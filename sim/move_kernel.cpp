@@ -28,6 +28,14 @@ namespace hn = orlith::wasm_double_lanes;
 namespace hn = hwy::HWY_NAMESPACE;
 #endif
 
+// The distance of each point from (cx, cy).
+template <class D> hn::Vec<D> Distance(D d, hn::Vec<D> x, hn::Vec<D> y, double cx, double cy)
+{
+    const hn::Vec<D> dx = hn::Sub(x, hn::Set(d, cx));
+    const hn::Vec<D> dy = hn::Sub(y, hn::Set(d, cy));
+    return hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
+}
+
 // A lens filter's constants, kept as scalars and set into vectors where they
 // are used: SVE's vectors have no size known at compile time and cannot be
 // members of a class. A copy of the pass's filter, so that the stores to X and
@@ -35,7 +43,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 struct TLensConstants
 {
     explicit TLensConstants(const TLensFilter& lens)
-        : Lens(lens), Middle(lens.ALimit / 2 + lens.BLimit / 2)
+        : Lens(lens), Middle(lens.ALimit / 2 + lens.BLimit / 2), Reach(std::sqrt(lens.Reach2))
     {
     }
 
@@ -66,15 +74,34 @@ struct TLensConstants
             near, hn::Or(hn::Gt(x, hn::Set(d, Lens.ALimit)), hn::Lt(x, hn::Set(d, Lens.BLimit))));
     }
 
+    // At most the distance from each point to the nearest place that MaybeIn
+    // picks. Face A picks only right of Middle, within its circle, beyond the
+    // gap between the limits; face B the same left of Middle: each condition
+    // a point fails puts it at least that far from the face, so the largest
+    // of those distances is a bound.
+    template <class D> hn::Vec<D> Clearance(D d, hn::Vec<D> x, hn::Vec<D> y) const
+    {
+        const hn::Vec<D> middle = hn::Set(d, Middle);
+        const hn::Vec<D> reach = hn::Set(d, Reach);
+        const hn::Vec<D> gap =
+            hn::Min(hn::Sub(hn::Set(d, Lens.ALimit), x), hn::Sub(x, hn::Set(d, Lens.BLimit)));
+        const hn::Vec<D> faceA = hn::Max(
+            hn::Max(hn::Sub(Distance(d, x, y, Lens.AX, Lens.AY), reach), hn::Sub(middle, x)), gap);
+        const hn::Vec<D> faceB = hn::Max(
+            hn::Max(hn::Sub(Distance(d, x, y, Lens.BX, Lens.BY), reach), hn::Sub(x, middle)), gap);
+        return hn::Min(faceA, faceB);
+    }
+
     TLensFilter Lens;
     double Middle;
+    double Reach;
 };
 
 // The biconcave filter's constants, as the lens filter's above.
 struct TCaveConstants
 {
     explicit TCaveConstants(const TCaveFilter& cave)
-        : Cave(cave), Middle(cave.LXLimit / 2 + cave.RXLimit / 2)
+        : Cave(cave), Middle(cave.LXLimit / 2 + cave.RXLimit / 2), Inner(std::sqrt(cave.Inner2))
     {
     }
 
@@ -114,10 +141,32 @@ struct TCaveConstants
         return hn::And(hn::And(band, inside), hn::And(outside, halves));
     }
 
+    // At most the distance from each point to the nearest place that MaybeIn
+    // picks, as for the lens: the left face only left of Middle, the right
+    // one right of it, each within the band and the body's width, outside its
+    // circle and beyond the gap between the limits.
+    template <class D> hn::Vec<D> Clearance(D d, hn::Vec<D> x, hn::Vec<D> y) const
+    {
+        const hn::Vec<D> middle = hn::Set(d, Middle);
+        const hn::Vec<D> inner = hn::Set(d, Inner);
+        const hn::Vec<D> band =
+            hn::Max(hn::Sub(hn::Set(d, Cave.BandLow), y), hn::Sub(y, hn::Set(d, Cave.BandHigh)));
+        const hn::Vec<D> gap =
+            hn::Min(hn::Sub(x, hn::Set(d, Cave.LXLimit)), hn::Sub(hn::Set(d, Cave.RXLimit), x));
+        const hn::Vec<D> common = hn::Max(band, gap);
+        const hn::Vec<D> left =
+            hn::Max(hn::Max(hn::Sub(hn::Set(d, Cave.LX), x), hn::Sub(x, middle)),
+                    hn::Sub(inner, Distance(d, x, y, Cave.LX, Cave.LY)));
+        const hn::Vec<D> right =
+            hn::Max(hn::Max(hn::Sub(x, hn::Set(d, Cave.RX)), hn::Sub(middle, x)),
+                    hn::Sub(inner, Distance(d, x, y, Cave.RX, Cave.RY)));
+        return hn::Max(common, hn::Min(left, right));
+    }
+
     TCaveFilter Cave;
     double Middle;
+    double Inner;
 };
-
 // The pass with its shape fixed at compile time: walls or not, and the bodies
 // of the particle (Lenses lens filters, a cave filter or not, their centres at
 // one height or not). Collides is false for a pool that does not collide this
@@ -147,6 +196,10 @@ int32_t MovePass(const TMovePass& pass)
     const TCaveConstants cave(pass.Zones.Cave);
     const V height = hn::Set(d, pass.Zones.Height);
 
+    int32_t* const quiet = pass.Quiet;
+    const double moveReach = pass.MoveReach;
+    const V far = hn::Set(d, QuietCoordinateLimit);
+
     int32_t picked = 0;
     int32_t i = 0;
     for (; i + lanes <= count; i += lanes)
@@ -155,6 +208,12 @@ int32_t MovePass(const TMovePass& pass)
         const V y = hn::Add(hn::LoadU(d, ys + i), hn::LoadU(d, vys + i));
         hn::StoreU(x, d, xs + i);
         hn::StoreU(y, d, ys + i);
+        if constexpr (Walls || Collides)
+            if (quiet != nullptr && quiet[i] > 0)
+            {
+                --quiet[i];
+                continue;
+            }
 
         auto pick = hn::Lt(zero, zero); // no lane
         if constexpr (Walls)
@@ -186,7 +245,34 @@ int32_t MovePass(const TMovePass& pass)
             }
         }
         if (hn::AllFalse(d, pick))
+        {
+            if (quiet != nullptr && (Walls || Collides))
+            {
+                // How far the nearest point is from every place where the
+                // filter would pick it. A vector with a picked point is
+                // tested again next pass: the rules may move or turn it.
+                V clearance = far;
+                if constexpr (Walls)
+                    clearance = hn::Min(hn::Min(hn::Sub(x, wallLow), hn::Sub(wallHigh, x)),
+                                        hn::Min(hn::Sub(y, wallLow), hn::Sub(wallHigh, y)));
+                if constexpr (Collides)
+                {
+                    if constexpr (Lenses >= 1)
+                        clearance = hn::Min(clearance, lens1.Clearance(d, x, y));
+                    if constexpr (Lenses >= 2)
+                        clearance = hn::Min(clearance, lens2.Clearance(d, x, y));
+                    if constexpr (Cave)
+                        clearance = hn::Min(clearance, cave.Clearance(d, x, y));
+                }
+                // Far out, the additions round by more than MoveReach allows
+                // for; such points (and points not a number) are tested
+                // every pass.
+                const auto near = hn::And(hn::Lt(hn::Abs(x), far), hn::Lt(hn::Abs(y), far));
+                clearance = hn::IfThenElse(near, clearance, zero);
+                quiet[i] = QuietPasses(hn::GetLane(hn::MinOfLanes(d, clearance)), moveReach);
+            }
             continue;
+        }
         uint8_t bits[8] = {};
         hn::StoreMaskBits(d, pick, bits);
         for (int32_t lane = 0; lane < lanes; ++lane)

@@ -126,6 +126,26 @@ inline TDoubles Max(TDoubles a, TDoubles b)
     return {wasm_f64x2_max(a.Raw, b.Raw)};
 }
 
+// As Max; the move kernel's only use (its quiet counts) sets every lane that
+// could be not a number afterwards.
+inline TDoubles Min(TDoubles a, TDoubles b)
+{
+    return {wasm_f64x2_min(a.Raw, b.Raw)};
+}
+inline TDoubles Sqrt(TDoubles v)
+{
+    return {wasm_f64x2_sqrt(v.Raw)};
+}
+// The smaller lane in both lanes, as Highway's.
+inline TDoubles MinOfLanes(TLanes<double>, TDoubles v)
+{
+    return Min(v, {wasm_i64x2_shuffle(v.Raw, v.Raw, 1, 0)});
+}
+inline double GetLane(TDoubles v)
+{
+    return wasm_f64x2_extract_lane(v.Raw, 0);
+}
+
 // Ne holds for a lane that is not a number, as Highway's does.
 inline TMask Lt(TDoubles a, TDoubles b)
 {

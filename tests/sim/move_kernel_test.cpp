@@ -106,6 +106,29 @@ class MoveKernelFilter : public testing::TestWithParam<uint8_t>
 {
 };
 
+// The granules' pass over the points of xs and ys, with walls and every body
+// of the scene, its candidates still to be given.
+TMovePass GranulePass(const SimulationState& s, std::vector<double>& xs, std::vector<double>& ys,
+                      const std::vector<double>& vxs, const std::vector<double>& vys,
+                      const int32_t* contact)
+{
+    TMovePass pass{};
+    pass.X = xs.data();
+    pass.Y = ys.data();
+    pass.VX = vxs.data();
+    pass.VY = vys.data();
+    pass.Contact = contact;
+    pass.Count = static_cast<int32_t>(xs.size());
+    pass.Walls = true;
+    const TWallLimits walls = WallLimits(s);
+    pass.WallLow = walls.Low;
+    pass.WallHigh = walls.High;
+    pass.Collides = true;
+    pass.Zones = ZoneFilter(s);
+    pass.MoveReach = QuietMoveReach(s.Step);
+    return pass;
+}
+
 // Every place, three units in the last place either side and on it, with
 // headings all around, on each vector unit Highway built and this CPU has.
 TEST_P(MoveKernelFilter, PassesOverOnlyPointsTheRulesLeaveAlone)
@@ -148,19 +171,7 @@ TEST_P(MoveKernelFilter, PassesOverOnlyPointsTheRulesLeaveAlone)
             std::vector<double> ys(pool.Y.begin(), pool.Y.begin() + s.FreeCount);
             const std::vector<double> still(static_cast<std::size_t>(s.FreeCount), 0.0);
             std::vector<int32_t> candidates(static_cast<std::size_t>(s.FreeCount));
-            TMovePass pass{};
-            pass.X = xs.data();
-            pass.Y = ys.data();
-            pass.VX = still.data();
-            pass.VY = still.data();
-            pass.Contact = pool.Contact.data();
-            pass.Count = s.FreeCount;
-            pass.Walls = true;
-            const TWallLimits walls = WallLimits(s);
-            pass.WallLow = walls.Low;
-            pass.WallHigh = walls.High;
-            pass.Collides = true;
-            pass.Zones = ZoneFilter(s);
+            TMovePass pass = GranulePass(s, xs, ys, still, still, pool.Contact.data());
             pass.Zones.OneHeight = oneHeight;
             pass.Candidates = candidates.data();
             candidates.resize(static_cast<std::size_t>(MoveAndPickCandidates(pass)));
@@ -184,6 +195,69 @@ TEST_P(MoveKernelFilter, PassesOverOnlyPointsTheRulesLeaveAlone)
                 EXPECT_EQ(s.Random.State, random.State);
             }
         }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+// Points that start near every place where the filter decides, on both sides
+// of it, and move a Step a pass in every direction through it, over and over
+// (no rules: they keep their headings, so they cross walls and bodies): the
+// pass that keeps quiet counts picks exactly the points of the pass that
+// tests every point, at every pass, on every vector unit, while skipping the
+// tests of most vectors.
+TEST_P(MoveKernelFilter, QuietVectorsAreOnlyThoseItWouldNotPick)
+{
+    const auto state = BodiesOnly(GetParam());
+    const SimulationState& s = *state;
+    std::vector<double> xs0;
+    std::vector<double> ys0;
+    std::vector<double> vxs;
+    std::vector<double> vys;
+    for (const TThreshold& place : Thresholds(s))
+        for (int offset = -40; offset <= 40; ++offset)
+            for (int turn = 0; turn < 16; ++turn)
+            {
+                const double away = offset * 0.37 * s.Step;
+                xs0.push_back(place.X + (place.AlongX ? away : 0.0));
+                ys0.push_back(place.Y + (place.AlongX ? 0.0 : away));
+                const double heading = turn * std::numbers::pi / 8 + 0.1;
+                vxs.push_back(s.Step * std::sin(heading));
+                vys.push_back(s.Step * std::cos(heading));
+            }
+    const std::vector<int32_t> free(xs0.size(), ContactFree);
+    const std::size_t count = xs0.size();
+    constexpr int passes = 160;
+
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        std::vector<double> xs = xs0;
+        std::vector<double> ys = ys0;
+        std::vector<double> quietXs = xs0;
+        std::vector<double> quietYs = ys0;
+        std::vector<int32_t> quiet(count, 0);
+        int64_t skipped = 0; // vectors, over all passes
+        for (int k = 0; k < passes; ++k)
+        {
+            SCOPED_TRACE("pass " + std::to_string(k));
+            std::vector<int32_t> every(count);
+            TMovePass all = GranulePass(s, xs, ys, vxs, vys, free.data());
+            all.Candidates = every.data();
+            every.resize(static_cast<std::size_t>(MoveAndPickCandidates(all)));
+
+            std::vector<int32_t> some(count);
+            TMovePass quietPass = GranulePass(s, quietXs, quietYs, vxs, vys, free.data());
+            quietPass.Candidates = some.data();
+            quietPass.Quiet = quiet.data();
+            skipped += std::count_if(quiet.begin(), quiet.end(), [](int32_t n) { return n > 0; });
+            some.resize(static_cast<std::size_t>(MoveAndPickCandidates(quietPass)));
+
+            ASSERT_EQ(some, every);
+            ASSERT_EQ(quietXs, xs);
+            ASSERT_EQ(quietYs, ys);
+        }
+        EXPECT_GT(skipped, 0);
+    }
     hwy::SetSupportedTargetsForTest(0);
 }
 
