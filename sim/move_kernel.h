@@ -16,9 +16,9 @@
 // no zone is left alone by every collision rule, so skipping it is exact.
 //
 // Most points are far from every wall and zone, and a point moves at most one
-// Step a cycle: a vector of points whose nearest one is n Steps away from the
-// nearest place where the filter would pick it cannot be picked in the next
-// n - 1 passes. The pass can keep that count per vector (TMovePass::Quiet)
+// Step a cycle: a vector of points whose nearest one is more than n Steps
+// from every place where the filter would pick it cannot be picked in the
+// next n passes. The pass can keep that count per vector (TMovePass::Quiet)
 // and then only moves those points, testing them again when it runs out.
 
 #include <algorithm>
