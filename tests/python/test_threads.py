@@ -31,7 +31,9 @@ def test_other_python_threads_run_while_run_works():
         time.sleep(0.05)
         before = counter[0]
         started = time.perf_counter()
-        simulation.run(2000)
+        # Long enough for the counting thread to get many turns even on a
+        # fast machine (the run must take well over the sleep above).
+        simulation.run(20000)
         seconds = time.perf_counter() - started
         during = counter[0] - before
     finally:
