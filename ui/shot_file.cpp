@@ -26,25 +26,38 @@ QString ShotFilterSuffix(const QString& nameFilter)
     return nameFilter == PngFilter ? PngSuffix : BitmapSuffix;
 }
 
+enum class TShotFormat
+{
+    Bitmap,
+    Png
+};
+
+struct TShotFile
+{
+    QString Path;
+    TShotFormat Format;
+};
+
+// The file for the path `chosen` in the dialog with `nameFilter` selected.
+TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter)
+{
+    const QString typed = QFileInfo(chosen).suffix();
+    if (typed.compare(BitmapSuffix, Qt::CaseInsensitive) == 0)
+        return {chosen, TShotFormat::Bitmap};
+    if (typed.compare(PngSuffix, Qt::CaseInsensitive) == 0)
+        return {chosen, TShotFormat::Png};
+    // Another extension is kept as part of the name ("run.v2" becomes
+    // "run.v2.bmp"), so that nothing the user typed is lost.
+    const QString suffix = ShotFilterSuffix(nameFilter);
+    return {chosen + QLatin1Char('.') + suffix,
+            suffix == PngSuffix ? TShotFormat::Png : TShotFormat::Bitmap};
+}
+
 } // namespace
 
 QStringList ShotNameFilters()
 {
     return {BitmapFilter, PngFilter};
-}
-
-TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter)
-{
-    const QString typed = QFileInfo(chosen).suffix();
-    if (typed.compare(BitmapSuffix, Qt::CaseInsensitive) == 0)
-        return {chosen, TPictureFormat::Bitmap};
-    if (typed.compare(PngSuffix, Qt::CaseInsensitive) == 0)
-        return {chosen, TPictureFormat::Png};
-    // Another extension is kept as part of the name ("run.v2" becomes
-    // "run.v2.bmp"), so that nothing the user typed is lost.
-    const QString suffix = ShotFilterSuffix(nameFilter);
-    return {chosen + QLatin1Char('.') + suffix,
-            suffix == PngSuffix ? TPictureFormat::Png : TPictureFormat::Bitmap};
 }
 
 bool SaveShot(QWidget* parent, const TRaster& picture, const QString& chosen,
@@ -54,7 +67,7 @@ bool SaveShot(QWidget* parent, const TRaster& picture, const QString& chosen,
     // The dialog asked before replacing the name it returned.
     if (shot.Path != chosen && QFileInfo::exists(shot.Path) && !AskToReplace(parent, shot.Path))
         return true;
-    const TSaveResult saved = shot.Format == TPictureFormat::Png
+    const TSaveResult saved = shot.Format == TShotFormat::Png
                                   ? SavePng(picture, ToPath(shot.Path))
                                   : SaveBitmap(picture, ToPath(shot.Path));
     if (!saved.Saved)

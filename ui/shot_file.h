@@ -17,23 +17,8 @@ namespace orlith
 
 class TRaster;
 
-enum class TPictureFormat
-{
-    Bitmap,
-    Png
-};
-
-struct TShotFile
-{
-    QString Path;
-    TPictureFormat Format;
-};
-
 // The name filters of the Shot dialog, the bitmap first.
 QStringList ShotNameFilters();
-
-// The file for the path `chosen` in the dialog with `nameFilter` selected.
-TShotFile ChooseShotFile(const QString& chosen, const QString& nameFilter);
 
 // Saves `picture` as the file for `chosen` and `nameFilter`, first asking
 // over `parent` before it replaces a file whose name the dialog did not show
