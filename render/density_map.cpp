@@ -28,22 +28,14 @@ uint64_t TDensityMap::MaximumCount() const
 
 void TDensityMap::Sample(const SimulationState& state)
 {
-    Wrapped.resize(1);
-    Wrapped[0].clear();
-    CountPart(state, 0, 0, std::clamp(state.FreeCount, 0, PoolCapacity), Wrapped[0]);
-    Carry(Wrapped[0]);
-    ++SampleCount;
+    TWorkTeam alone(1);
+    Sample(state, alone);
 }
 
 void TDensityMap::Sample(const SimulationState& state, TWorkTeam& team)
 {
     const int32_t count = std::clamp(state.FreeCount, 0, PoolCapacity);
     const int parts = std::min(team.PartsFor(count), MaximumParts);
-    if (parts == 1)
-    {
-        Sample(state);
-        return;
-    }
     const std::size_t cells = Low[0].size();
     while (Low.size() < static_cast<std::size_t>(parts))
         Low.emplace_back(cells, 0);
@@ -57,7 +49,8 @@ void TDensityMap::Sample(const SimulationState& state, TWorkTeam& team)
     };
     team.Run(parts, job);
     for (int part = 0; part < parts; ++part)
-        Carry(Wrapped[static_cast<std::size_t>(part)]);
+        for (const uint32_t cell : Wrapped[static_cast<std::size_t>(part)])
+            Carried[cell] += 65536;
     ++SampleCount;
 }
 
@@ -96,12 +89,6 @@ void TDensityMap::CountPart(const SimulationState& state, int part, int32_t firs
                 wrapped.push_back(cell);
         }
     }
-}
-
-void TDensityMap::Carry(const std::vector<uint32_t>& wrapped)
-{
-    for (const uint32_t cell : wrapped)
-        Carried[cell] += 65536;
 }
 
 void TDensityMap::Clear()

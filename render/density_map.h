@@ -72,7 +72,6 @@ class TDensityMap
     // `part`; the cells whose count wrapped go into `wrapped`, to be carried.
     void CountPart(const SimulationState& state, int part, int32_t first, int32_t end,
                    std::vector<uint32_t>& wrapped);
-    void Carry(const std::vector<uint32_t>& wrapped);
 
     int32_t GridSize;
     int64_t SampleCount = 0;
