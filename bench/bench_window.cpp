@@ -43,6 +43,16 @@ constexpr int32_t DefaultFlux = 500;
 constexpr int64_t DefaultFree = 20000;
 constexpr int64_t FullFree = 49500;
 
+// Every case: both numbers of granules, Runs runs each, in wall-clock time.
+void Cases(benchmark::internal::Benchmark* cases)
+{
+    cases->Arg(DefaultFree)
+        ->Arg(FullFree)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(Runs)
+        ->UseRealTime();
+}
+
 void ReportCycles(benchmark::State& bench, int64_t cycles)
 {
     bench.counters["cycles_per_second"] =
@@ -61,12 +71,7 @@ void BM_HeadlessRun(benchmark::State& bench)
         cycles += RunCycles(*state, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRun)
-    ->Arg(DefaultFree)
-    ->Arg(FullFree)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(Runs)
-    ->UseRealTime();
+BENCHMARK(BM_HeadlessRun)->Apply(Cases);
 
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
@@ -81,12 +86,7 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
         cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_HeadlessRunDrawing)
-    ->Arg(DefaultFree)
-    ->Arg(FullFree)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(Runs)
-    ->UseRealTime();
+BENCHMARK(BM_HeadlessRunDrawing)->Apply(Cases);
 
 // The window as a user starts it with no settings file, the granules set in
 // Free: Start is pressed and
@@ -123,12 +123,7 @@ void BM_WindowRun(benchmark::State& bench)
         cycles += run();
     ReportCycles(bench, cycles);
 }
-BENCHMARK(BM_WindowRun)
-    ->Arg(DefaultFree)
-    ->Arg(FullFree)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(Runs)
-    ->UseRealTime();
+BENCHMARK(BM_WindowRun)->Apply(Cases);
 
 } // namespace
 

@@ -17,6 +17,8 @@
 // WASM target lacks.
 #include "sim/wasm_double_lanes.h"
 
+#include <cmath>
+
 HWY_BEFORE_NAMESPACE();
 namespace orlith
 {

@@ -493,13 +493,13 @@ void TWindowTest::windowHasTheDesignedLayout()
     for (const auto& [label, caption] : others)
         seenWhole(label, caption);
     // Start Stop, Shot Help, Reset Exit.
-    const QToolButton* rows[3][2] = {{form.SpeedButton1, form.SpeedButton2},
+    QToolButton* const rows[3][2] = {{form.SpeedButton1, form.SpeedButton2},
                                      {form.SpeedButton5, form.SpeedButton6},
                                      {form.SpeedButton3, form.SpeedButton4}};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 2; ++column)
         {
-            const QToolButton* button = rows[row][column];
+            QToolButton* const button = rows[row][column];
             QCOMPARE(button->size(), form.SpeedButton1->size());
             QCOMPARE(button->x(), rows[0][column]->x());
             QCOMPARE(button->y(), rows[row][0]->y());
@@ -507,7 +507,7 @@ void TWindowTest::windowHasTheDesignedLayout()
                 QVERIFY(rows[row - 1][column]->geometry().bottom() < button->y());
             if (column > 0)
                 QVERIFY(rows[row][0]->geometry().right() < button->x());
-            panel.push_back(const_cast<QToolButton*>(button));
+            panel.push_back(button);
         }
     // The sections top to bottom: buttons, particles, granules, data, links.
     QVERIFY(form.SpeedButton3->geometry().bottom() < form.Label8->y());
