@@ -3,6 +3,8 @@
 
 #include "render/density_map.h"
 
+#include "render/density_kernel.h"
+
 #include <algorithm>
 #include <array>
 
@@ -58,9 +60,8 @@ void TDensityMap::CountPart(const SimulationState& state, int part, int32_t firs
                             std::vector<uint32_t>& wrapped)
 {
     const TGranulePool& pool = state.GranulePool;
-    const double size = GridSize;
-    const double columnsPerUnit = size / state.WorldWidth;
-    const double rowsPerUnit = size / state.WorldHeight;
+    const double columnsPerUnit = GridSize / state.WorldWidth;
+    const double rowsPerUnit = GridSize / state.WorldHeight;
     const auto outside = static_cast<int32_t>(Carried.size());
     uint16_t* const low = Low[static_cast<std::size_t>(part)].data();
 
@@ -69,19 +70,9 @@ void TDensityMap::CountPart(const SimulationState& state, int part, int32_t firs
     for (int32_t begin = first; begin < end; begin += Block)
     {
         const int32_t n = std::min(Block, end - begin);
-        // No branch in this loop, so that it runs as vector code.
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const double column = pool.X[static_cast<std::size_t>(begin + i)] * columnsPerUnit;
-            const double rowFromBottom = pool.Y[static_cast<std::size_t>(begin + i)] * rowsPerUnit;
-            // Written so that a coordinate that is not a number fails too.
-            const bool inside =
-                column >= 0 && column < size && rowFromBottom >= 0 && rowFromBottom < size;
-            const int32_t c = inside ? static_cast<int32_t>(column) : 0;
-            const int32_t r = inside ? static_cast<int32_t>(rowFromBottom) : 0;
-            cells[static_cast<std::size_t>(i)] =
-                inside ? (GridSize - 1 - r) * GridSize + c : outside;
-        }
+        FindDensityCells({&pool.X[static_cast<std::size_t>(begin)],
+                          &pool.Y[static_cast<std::size_t>(begin)], n, GridSize, columnsPerUnit,
+                          rowsPerUnit, outside, cells.data()});
         for (int32_t i = 0; i < n; ++i)
         {
             const auto cell = static_cast<uint32_t>(cells[static_cast<std::size_t>(i)]);

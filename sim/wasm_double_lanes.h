@@ -3,9 +3,9 @@
 
 #pragma once
 
-// The operations of Highway that the move and projection kernels use, on two
-// lanes of double in WebAssembly's 128-bit SIMD, for the web build. Highway 1.0.3 (Debian's)
-// has no double lanes in its WASM target, and its EMU128 target writes each
+// The operations of Highway that the move, projection and density kernels
+// use, on two lanes of double in WebAssembly's 128-bit SIMD, for the web
+// build. Highway 1.0.3 (Debian's) has no double lanes in its WASM target, and its EMU128 target writes each
 // operation as a loop over an array, which the compiler turns into vector
 // code only in part: the kernel then ran at about half the speed it runs at
 // here. The names, arguments and meanings are Highway's, so that the kernel
@@ -154,6 +154,10 @@ inline TMask Lt(TDoubles a, TDoubles b)
 inline TMask Gt(TDoubles a, TDoubles b)
 {
     return {wasm_f64x2_gt(a.Raw, b.Raw)};
+}
+inline TMask Ge(TDoubles a, TDoubles b)
+{
+    return {wasm_f64x2_ge(a.Raw, b.Raw)};
 }
 inline TMask Ne(TDoubles a, TDoubles b)
 {

@@ -42,25 +42,39 @@ class DensityCells : public ::testing::TestWithParam<TCellCase>
 };
 
 // On a grid of 100 cells a side each cell is 0.1 world units; row 0 is the
-// top of the world, as in the field picture.
+// top of the world, as in the field picture. The granule is counted at every
+// place among others (at 2.55, 2.55: column 25, row 74), so that it falls in
+// every lane of the vector code and in the last granules after the vectors.
 TEST_P(DensityCells, CountAGranuleInTheCellThatHoldsIt)
 {
+    constexpr int32_t Granules = 19;
+    constexpr TPoint Other{2.55, 2.55};
     const TCellCase c = GetParam();
-    const auto state = SceneWith({{c.X, c.Y}});
-    TDensityMap map(100);
-    map.Sample(*state);
-
-    uint64_t total = 0;
-    for (int32_t row = 0; row < 100; ++row)
-        for (int32_t column = 0; column < 100; ++column)
-            total += map.Count(column, row);
-    if (c.Column < 0)
+    for (int32_t place = 0; place < Granules; ++place)
     {
-        EXPECT_EQ(total, 0u);
-        return;
+        SCOPED_TRACE(place);
+        auto state = SceneWith({});
+        for (int32_t i = 0; i < Granules; ++i)
+        {
+            const TPoint p = i == place ? TPoint{c.X, c.Y} : Other;
+            state->GranulePool[static_cast<std::size_t>(state->FreeCount++)] = PointAt(p.X, p.Y, 0);
+        }
+        TDensityMap map(100);
+        map.Sample(*state);
+
+        uint64_t total = 0;
+        for (int32_t row = 0; row < 100; ++row)
+            for (int32_t column = 0; column < 100; ++column)
+                total += map.Count(column, row);
+        EXPECT_EQ(map.Count(25, 74), uint64_t{Granules - 1});
+        if (c.Column < 0)
+        {
+            EXPECT_EQ(total, uint64_t{Granules - 1});
+            continue;
+        }
+        EXPECT_EQ(total, uint64_t{Granules});
+        EXPECT_EQ(map.Count(c.Column, c.Row), 1u);
     }
-    EXPECT_EQ(total, 1u);
-    EXPECT_EQ(map.Count(c.Column, c.Row), 1u);
 }
 
 const double NotANumber = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#pragma once
+
+// The vector half of a density sample: the cell of each of a block of
+// granules, from its coordinates, in vector code. The counting that follows
+// goes cell by cell and stays scalar.
+
+#include <cstdint>
+
+namespace orlith
+{
+
+struct TDensityCellPass
+{
+    const double* X;
+    const double* Y;
+    int32_t Count;
+    // Cells a side, and cells per world unit across and up.
+    int32_t Size;
+    double ColumnsPerUnit;
+    double RowsPerUnit;
+    // The cell that takes a granule outside the world (or whose coordinate
+    // is not a number).
+    int32_t Outside;
+    // Receives Count cells: (Size - 1 - row from the bottom) * Size + column.
+    int32_t* Cells;
+};
+
+void FindDensityCells(const TDensityCellPass& pass);
+
+} // namespace orlith
