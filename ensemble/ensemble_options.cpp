@@ -10,12 +10,12 @@
 #include "headless/parameter_corrections.h"
 #include "headless/run_parameters.h"
 #include "sim/particles.h"
+#include "sim/usable_processors.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 namespace orlith
 {
@@ -147,8 +147,10 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     app.add_option("--summary", summaryFile, "CSV summary of each configuration")
         ->type_name("FILE")
         ->check(fileName);
-    app.add_option("--jobs", jobs,
-                   "Local workers when not started by mpirun or srun (default: the cores)")
+    app.add_option(
+           "--jobs", jobs,
+           "Local workers when not started by mpirun or srun (default: the processors it may "
+           "run on)")
         ->type_name("K")
         ->check(Checked(
             [](const std::string& value)
@@ -181,9 +183,8 @@ TEnsembleCommandLine ParseEnsembleCommandLine(int argc, const char* const* argv,
     options.OutFile = outFile;
     if (!summaryFile.empty())
         options.SummaryFile = summaryFile;
-    options.Jobs = jobs.empty()
-                       ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
-                       : static_cast<int>(*ParseNonNegativeDecimal(jobs));
+    options.Jobs =
+        jobs.empty() ? UsableProcessors() : static_cast<int>(*ParseNonNegativeDecimal(jobs));
     options.Quiet = quiet;
     return {options, 0};
 }

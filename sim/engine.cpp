@@ -4,10 +4,10 @@
 #include "sim/engine.h"
 
 #include "sim/fast_cycle.h"
+#include "sim/usable_processors.h"
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace orlith
 {
@@ -56,8 +56,7 @@ int EngineThreads(const TEngineOptions& options)
 {
     if (options.Threads > 0)
         return std::min(options.Threads, MaximumEngineThreads);
-    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, AutomaticThreads);
+    return std::min(UsableProcessors(), AutomaticThreads);
 }
 
 void Start(SimulationState& state, EngineHost& host, const TEngineOptions& options)
