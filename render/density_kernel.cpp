@@ -26,8 +26,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 #endif
 
 // The cells of one vector of granules. Every step is exact in double: the
-// column and row are whole numbers below Size once truncated, and the cell
-// below Size * Size, far under 2^53.
+// column and row are whole numbers below Size once rounded down, and the
+// cell below Size * Size, far under 2^53.
 template <class D, class DI>
 void CellsOfVector(D d, DI di, const TDensityCellPass& pass, const double* x, const double* y,
                    int32_t* cells)
@@ -39,12 +39,13 @@ void CellsOfVector(D d, DI di, const TDensityCellPass& pass, const double* x, co
     // Written so that a coordinate that is not a number fails too.
     const auto inside = hn::And(hn::And(hn::Ge(column, zero), hn::Lt(column, size)),
                                 hn::And(hn::Ge(rowFromBottom, zero), hn::Lt(rowFromBottom, size)));
-    // Truncated toward zero; the lanes outside are replaced before they
-    // could be out of range.
-    const auto wholeColumn =
-        hn::PromoteTo(d, hn::DemoteTo(di, hn::IfThenElse(inside, column, zero)));
-    const auto wholeRow =
-        hn::PromoteTo(d, hn::DemoteTo(di, hn::IfThenElse(inside, rowFromBottom, zero)));
+    // Rounded down, which for the lanes inside (0 or more) is the truncation
+    // of the cell's place; the lanes outside get the outside cell at the end,
+    // before the one conversion to whole numbers. (Floor stays in the vector
+    // where the web build's conversions to 32-bit whole numbers and back go
+    // lane by lane.)
+    const auto wholeColumn = hn::Floor(column);
+    const auto wholeRow = hn::Floor(rowFromBottom);
     const auto rowFromTop = hn::Sub(hn::Sub(size, hn::Set(d, 1.0)), wholeRow);
     const auto cell = hn::Add(hn::Mul(rowFromTop, size), wholeColumn);
     hn::StoreU(hn::DemoteTo(di, hn::IfThenElse(inside, cell, hn::Set(d, pass.Outside))), di, cells);

@@ -5,12 +5,11 @@
 
 // The operations of Highway that the move, projection and density kernels
 // use, on two lanes of double in WebAssembly's 128-bit SIMD, for the web
-// build. Highway 1.0.3 (Debian's) has no double lanes in its WASM target, and its EMU128 target writes each
-// operation as a loop over an array, which the compiler turns into vector
-// code only in part: the kernel then ran at about half the speed it runs at
-// here. The names, arguments and meanings are Highway's, so that the kernel
-// is written once; each operation is the one IEEE operation per lane that
-// Highway's is (no contraction into fused multiply-adds: these are explicit
+// build. Highway 1.0.3 (Debian's) has no double lanes in its WASM target, and its EMU128 target
+// writes each operation as a loop over an array, which the compiler turns into vector code only in
+// part: the kernel then ran at about half the speed it runs at here. The names, arguments and
+// meanings are Highway's, so that the kernel is written once; each operation is the one IEEE
+// operation per lane that Highway's is (no contraction into fused multiply-adds: these are explicit
 // instructions), so the results are the same bits.
 //
 // Only for code compiled with -msimd128; a kernel chooses these in place of
@@ -97,10 +96,17 @@ inline TDoubles PromoteTo(TLanes<double>, TInts v)
     return {wasm_f64x2_convert_low_i32x4(v.Raw)};
 }
 // Towards zero, as Highway's; a lane out of range or not a number gives a
-// value that its callers do not use.
+// value that its callers do not use. The lanes are truncated, then moved
+// into the low bits of a double: a whole number below 2^51 in size added to
+// 1.5 * 2^52 gives an exact sum whose low 32 bits are that number's, in two's
+// complement. (WebAssembly's own conversion, i32x4.trunc_sat_f64x2_s_zero,
+// comes out of this compiler as a lane-by-lane loop with range checks, which
+// cost the kernels several times their vector work.)
 inline TInts DemoteTo(TLanes<int32_t>, TDoubles v)
 {
-    return {wasm_i32x4_trunc_sat_f64x2_zero(v.Raw)};
+    const v128_t shifted =
+        wasm_f64x2_add(wasm_f64x2_trunc(v.Raw), wasm_f64x2_splat(6755399441055744.0));
+    return {wasm_i32x4_shuffle(shifted, shifted, 0, 2, 0, 2)};
 }
 
 inline TDoubles Add(TDoubles a, TDoubles b)
@@ -131,6 +137,10 @@ inline TDoubles Max(TDoubles a, TDoubles b)
 inline TDoubles Min(TDoubles a, TDoubles b)
 {
     return {wasm_f64x2_min(a.Raw, b.Raw)};
+}
+inline TDoubles Floor(TDoubles v)
+{
+    return {wasm_f64x2_floor(v.Raw)};
 }
 inline TDoubles Sqrt(TDoubles v)
 {
