@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// Compares the cycles per second of the web engine (WebAssembly under Node,
-// one thread, as in the page's worker) with orlith-sim --threads 1, for the
-// same scene, seed and number of cycles, the two alternating.
+// Compares the cycles per second of the web engines (WebAssembly under Node,
+// as in the page's worker: on one thread, and on two where the page may share
+// memory) with orlith-sim --threads 1, for the same scene, seed and number of
+// cycles, the runs alternating.
 //
 //   node bench/web_run_speed.mjs [--particle P] [--free N] [--flux N]
 //        [--cycles N] [--repeat N] [--site build/web/site]
@@ -21,7 +22,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { loadEngine } from '../web/tests/web_support.mjs';
+import { EngineNames, loadEngine } from '../web/tests/web_support.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -41,7 +42,8 @@ const scene = { particle: options.particle, free: options.free, flux: options.fl
 
 const require = createRequire(import.meta.url);
 const WrapEngine = require(path.resolve(options.site, 'engine-api.js'));
-const engine = WrapEngine(await loadEngine(path.resolve(options.site)));
+const engines = await Promise.all(EngineNames.map(async (name) =>
+  WrapEngine(await loadEngine(path.resolve(options.site), name))));
 
 // orlith-sim draws its field only for an output that shows it (such as
 // --shot); the page always draws it. Both are measured.
@@ -55,7 +57,7 @@ function toolSpeed(drawn) {
   return JSON.parse(run.stdout).cycles_per_second;
 }
 
-function engineSpeed() {
+function engineSpeed(engine) {
   if (!engine.setUp(scene)) throw new Error('the engine refused the scene');
   const began = process.hrtime.bigint();
   const done = engine.run(cycles);
@@ -66,16 +68,20 @@ function engineSpeed() {
 
 let tool = 0;
 let drawn = 0;
-let web = 0;
+const web = EngineNames.map(() => 0);
 for (let i = 0; i < Number(options.repeat); i += 1) {
   tool = Math.max(tool, toolSpeed(false));
   drawn = Math.max(drawn, toolSpeed(true));
-  web = Math.max(web, engineSpeed());
+  engines.forEach((engine, e) => { web[e] = Math.max(web[e], engineSpeed(engine)); });
 }
 rmSync(path.dirname(shot), { recursive: true, force: true });
-const share = (speed) => `${((100 * web) / speed).toFixed(0)} %`;
+const share = (speed, of) => `${((100 * speed) / of).toFixed(0)} %`;
 console.log(`${scene.particle}, ${Number(scene.free) + Number(scene.flux)} points, ${cycles} cycles`);
 console.log(`orlith-sim --threads 1:        ${tool.toFixed(1)} cycles/s`);
 console.log(`orlith-sim --threads 1 --shot: ${drawn.toFixed(1)} cycles/s (the field drawn)`);
-console.log(`web engine (Node):             ${web.toFixed(1)} cycles/s ` +
-  `(${share(tool)}, ${share(drawn)} of the drawn run)`);
+['web engine, 1 thread (Node): ', 'web engine, 2 threads (Node):'].forEach((label, e) => {
+  console.log(`${label}  ${web[e].toFixed(1)} cycles/s ` +
+    `(${share(web[e], tool)}, ${share(web[e], drawn)} of the drawn run)`);
+});
+// The two-thread engine's worker would keep Node running.
+process.exit(0);

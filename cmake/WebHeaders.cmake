@@ -39,3 +39,9 @@ set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_DEFINITIONS HWY_CO
 target_compile_options(orlith_flags INTERFACE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/bit_cast.h"
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/charconv.h")
+
+# Every object is compiled for threads (atomics and bulk memory), so that one
+# set of them links into both engines of the page: the one that shares its
+# work with a second thread, where the page may share memory, and the one
+# that runs on its worker alone, where it may not (web/CMakeLists.txt).
+target_compile_options(orlith_flags INTERFACE -pthread)

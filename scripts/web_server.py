@@ -7,7 +7,9 @@
 # streams in) and JavaScript modules as text/javascript; no caching, so that a
 # rebuilt page is what the next load shows; and the cross-origin isolation
 # headers under which a page may share memory between its threads.
-#   web_server.py [--port N] FOLDER     (port 0: a free one)
+#   web_server.py [--port N] [--plain] FOLDER     (port 0: a free one)
+# --plain leaves out the isolation headers, as a static host that sends none
+# (the page then runs its engine on one thread).
 # Prints the address, http://localhost:N/, once it is listening.
 import argparse
 import functools
@@ -25,10 +27,13 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         ".html": "text/html; charset=utf-8",
     }
 
+    isolated = True
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, format, *args):
@@ -38,8 +43,11 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser(description="Serve the web page on localhost.")
     parser.add_argument("--port", type=int, default=8000)
+    parser.add_argument("--plain", action="store_true",
+                        help="without the cross-origin isolation headers")
     parser.add_argument("folder")
     arguments = parser.parse_args()
+    PageHandler.isolated = not arguments.plain
     handler = functools.partial(PageHandler, directory=arguments.folder)
     try:
         server = http.server.ThreadingHTTPServer(("localhost", arguments.port), handler)

@@ -37,6 +37,35 @@ inline void CpuRelax()
 #endif
 }
 
+// Sleeps until `value` may no longer hold `old` (it may return early), and
+// wakes a thread that sleeps on `value`. Emscripten's C++ library has no
+// wait of its own for atomics and polls with sleeps of up to milliseconds,
+// which made every helper that had slept hold up its join by one or two
+// milliseconds; WebAssembly's own wait and notify take microseconds. (The
+// page's engine runs on a worker, where a wait is allowed.)
+#ifdef __EMSCRIPTEN_PTHREADS__
+void SleepWhile(const std::atomic<uint64_t>& value, uint64_t old)
+{
+    static_assert(sizeof value == sizeof(int64_t));
+    __builtin_wasm_memory_atomic_wait64(
+        reinterpret_cast<int64_t*>(const_cast<std::atomic<uint64_t>*>(&value)),
+        static_cast<int64_t>(old), -1);
+}
+void WakeOne(std::atomic<uint64_t>& value)
+{
+    __builtin_wasm_memory_atomic_notify(reinterpret_cast<int32_t*>(&value), 1);
+}
+#else
+void SleepWhile(const std::atomic<uint64_t>& value, uint64_t old)
+{
+    value.wait(old, std::memory_order_acquire);
+}
+void WakeOne(std::atomic<uint64_t>& value)
+{
+    value.notify_one();
+}
+#endif
+
 // Returns once `value` no longer holds `old`: spinning for SpinTime, then
 // sleeping until a notify.
 void AwaitChange(const std::atomic<uint64_t>& value, uint64_t old)
@@ -50,7 +79,7 @@ void AwaitChange(const std::atomic<uint64_t>& value, uint64_t old)
         {
             for (uint64_t now = value.load(std::memory_order_acquire); now == old;
                  now = value.load(std::memory_order_acquire))
-                value.wait(now, std::memory_order_acquire);
+                SleepWhile(value, now);
             return;
         }
     }
@@ -87,7 +116,7 @@ TWorkTeam::~TWorkTeam()
     {
         helper->Stop.store(true);
         helper->Job.fetch_add(1, std::memory_order_release);
-        helper->Job.notify_one();
+        WakeOne(helper->Job);
         helper->Thread.join();
     }
 }
@@ -113,7 +142,7 @@ void TWorkTeam::Serve(THelper& helper)
             return;
         helper.Call(helper.Context, helper.Part);
         helper.Done.store(seen, std::memory_order_release);
-        helper.Done.notify_one();
+        WakeOne(helper.Done);
     }
 }
 
@@ -136,7 +165,7 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
         helper.Context = job;
         helper.Part = static_cast<int>(i) + 1;
         helper.Job.fetch_add(1, std::memory_order_release);
-        helper.Job.notify_one();
+        WakeOne(helper.Job);
     }
     const Clock::time_point begun = Clock::now();
     call(job, 0);

@@ -35,7 +35,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
+#include <wasm_simd128.h>
 
 namespace orlith
 {
@@ -44,6 +46,40 @@ namespace
 
 // The most cycles one call runs: the largest count JavaScript holds exactly.
 constexpr double MaxCyclesPerCall = 9007199254740992.0;
+
+// The threads of a run: ORLITH_WEB_ENGINE_THREADS for the engine that was
+// built with them (its module starts their workers), fewer on a machine with
+// fewer processors. The results are the same for any number.
+int PageEngineThreads()
+{
+    const auto processors = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    return std::min(ORLITH_WEB_ENGINE_THREADS, processors);
+}
+
+// Four RGB pixels as RGBA, opaque: the first 12 of the 16 bytes at `rgb`.
+void FourPixelsToRgba(const uint8_t* rgb, uint8_t* rgba)
+{
+    const v128_t spread = wasm_i8x16_make(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xff000000u));
+    wasm_v128_store(rgba, wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(rgb), spread), opaque));
+}
+
+// The picture's RGB pixels as RGBA, for the page's canvas at every frame it
+// paints while a run goes: four pixels at a time, the last ones (whose 16
+// bytes would reach past the picture) from a copy.
+void RgbToRgba(const uint8_t* rgb, std::size_t pixels, uint8_t* rgba)
+{
+    std::size_t i = 0;
+    for (; i + 6 <= pixels; i += 4)
+        FourPixelsToRgba(rgb + i * 3, rgba + i * 4);
+    std::array<uint8_t, 28> lastRgb{};
+    std::array<uint8_t, 32> lastRgba{};
+    const std::size_t rest = pixels - i;
+    std::copy_n(rgb + i * 3, rest * 3, lastRgb.data());
+    for (std::size_t k = 0; k < rest; k += 4)
+        FourPixelsToRgba(lastRgb.data() + k * 3, lastRgba.data() + k * 4);
+    std::copy_n(lastRgba.data(), rest * 4, rgba + i * 4);
+}
 
 // The four parameter fields in the order the page numbers them.
 constexpr std::array<TParameterField, 4> PageFields{
@@ -58,23 +94,23 @@ struct TWebRun
 {
     TWebRun(const TRunParameters& parameters, uint64_t seed)
         : Simulation(parameters, seed),
-          Host(Simulation, {}, [this](TWorkTeam&) { SampleDensity(); })
+          Host(Simulation, {}, [this](TWorkTeam& team) { SampleDensity(team); })
     {
     }
     explicit TWebRun(TSavedRun&& saved)
         : Simulation(std::move(saved)),
-          Host(Simulation, {}, [this](TWorkTeam&) { SampleDensity(); })
+          Host(Simulation, {}, [this](TWorkTeam& team) { SampleDensity(team); })
     {
     }
     TWebRun(const TWebRun&) = delete;
     TWebRun& operator=(const TWebRun&) = delete;
 
-    void SampleDensity() { Density.Sample(Simulation.State()); }
+    void SampleDensity(TWorkTeam& team) { Density.Sample(Simulation.State(), team); }
 
     THeadlessSimulation Simulation;
     TDensityMap Density;
     THeadlessHost Host;
-    TEngineRun EngineRun{TEngineOptions{1}};
+    TEngineRun EngineRun{TEngineOptions{PageEngineThreads()}};
 };
 
 // The one scene of the page, and the texts, pixels and bytes last handed out
@@ -200,6 +236,12 @@ extern "C"
         return Engine().Run ? Engine().Run->Simulation.State().TotalCount : 0;
     }
 
+    // The threads that run the cycles of every scene.
+    EMSCRIPTEN_KEEPALIVE int OrlithThreads()
+    {
+        return PageEngineThreads();
+    }
+
     // The text of parameter field `field` (0 Free, 1 Flux, 2 Diameter, 3
     // Step) after the setup: the value used.
     EMSCRIPTEN_KEEPALIVE const char* OrlithFieldText(int field)
@@ -242,14 +284,7 @@ extern "C"
         const auto pixels =
             static_cast<std::size_t>(field.Width()) * static_cast<std::size_t>(field.Height());
         engine.Rgba.resize(pixels * 4);
-        const uint8_t* rgb = field.Data();
-        for (std::size_t i = 0; i < pixels; ++i)
-        {
-            engine.Rgba[i * 4] = rgb[i * 3];
-            engine.Rgba[i * 4 + 1] = rgb[i * 3 + 1];
-            engine.Rgba[i * 4 + 2] = rgb[i * 3 + 2];
-            engine.Rgba[i * 4 + 3] = 255;
-        }
+        RgbToRgba(field.Data(), pixels, engine.Rgba.data());
         return engine.Rgba.data();
     }
     EMSCRIPTEN_KEEPALIVE int OrlithFieldWidth()

@@ -8,7 +8,9 @@
 //
 // document.body.dataset.state says what the run does ('loading', 'idle',
 // 'running', 'finished' after a run to a link's cycle count), so that
-// scripts know when to read #cycles and #collisions.
+// scripts know when to read #cycles and #collisions; dataset.engineThreads
+// how many threads the engine runs on once it is ready (two where the page is
+// cross-origin isolated and may share memory between threads, else one).
 //
 // Files go out as downloads and come in through the browser's file chooser:
 // the state file (the same as orlith-sim's --save-state and --load-state) and
@@ -184,6 +186,9 @@ function showLoadedScene(message) {
 
 worker.onmessage = ({ data: message }) => {
   switch (message.type) {
+    case 'ready':
+      document.body.dataset.engineThreads = String(message.threads);
+      break;
     case 'scene':
       if (!message.ok) showStatus('The engine refused the scene');
       if (message.loaded) showLoadedScene(message);
@@ -209,6 +214,8 @@ worker.onmessage = ({ data: message }) => {
         pictureContext = picture.getContext('2d', { alpha: false });
       }
       pictureContext.putImageData(new ImageData(message.pixels, message.width, message.height), 0, 0);
+      // The canvas keeps a copy; the buffer goes back for the next frame.
+      worker.postMessage({ type: 'painted', pixels: message.pixels }, [message.pixels.buffer]);
       showPicture();
       recorder.addFrame(picture);
       showCounts(message);

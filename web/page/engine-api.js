@@ -78,6 +78,7 @@
       cycles: () => module._OrlithCycles(),
       collisions: () => module._OrlithCollisions(),
       total: () => module._OrlithTotal(),
+      threads: () => module._OrlithThreads(),
       // Field 0 Free, 1 Flux, 2 Diameter, 3 Step: the value used, and why
       // what was typed was replaced ('' when it was kept).
       fieldText,
@@ -86,11 +87,17 @@
       dump,
       width: () => module._OrlithFieldWidth(),
       height: () => module._OrlithFieldHeight(),
-      // A copy of the field's pixels as RGBA, rows from the top.
-      fieldRgba() {
+      // A copy of the field's pixels as RGBA, rows from the top: into
+      // `into` where it has the picture's size (a page that paints every
+      // frame reuses its buffers rather than have the browser map, clear and
+      // free four megabytes each time), else into a new array.
+      fieldRgba(into) {
         const pointer = module._OrlithFieldRgba();
         const size = module._OrlithFieldWidth() * module._OrlithFieldHeight() * 4;
-        return new Uint8ClampedArray(module.HEAPU8.buffer, pointer, size).slice();
+        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, pointer, size);
+        if (into?.length !== size) return pixels.slice();
+        into.set(pixels);
+        return into;
       },
       // The scene's particle (name) and seed (decimal text).
       particle: () => Particles[module._OrlithParticle() - 1],

@@ -7,14 +7,20 @@
 // window's once-a-second statistics tick while a run goes on.
 //
 // Messages in: { type: 'setUp', scene }, 'start', 'stop', 'frame' (send the
-// field when it has changed), { type: 'runTo', cycles } (run to that count
+// field when it has changed), { type: 'painted', pixels } (a frame's buffer
+// back, to be filled again), { type: 'runTo', cycles } (run to that count
 // since the setup, then stop and redraw as orlith-sim does), 'dump',
 // 'saveState' (the bytes of a state file), { type: 'loadState', file }
 // (a state file becomes the scene, stopped), 'density' (the density map's
 // PNG and samples), 'densityCsv'.
 'use strict';
 
-importScripts('orlith-engine.js', 'engine-api.js');
+// The engine that shares its work with a second thread where the page may
+// share memory between threads (served cross-origin isolated, as
+// scripts/web_server.py serves it); the one-thread engine elsewhere. Both
+// give the same results.
+const EngineScript = self.crossOriginIsolated ? 'orlith-engine-threads.js' : 'orlith-engine.js';
+importScripts(EngineScript, 'engine-api.js');
 
 // The slice of cycles grows or shrinks so that one slice takes about this long.
 const SliceMilliseconds = 12;
@@ -32,8 +38,12 @@ function counts() {
   return { cycles: engine.cycles(), collisions: engine.collisions(), total: engine.total() };
 }
 
+// The pixel buffers that the page has painted and handed back, for the next
+// frames.
+const spareFrames = [];
+
 function sendFrame() {
-  const pixels = engine.fieldRgba();
+  const pixels = engine.fieldRgba(spareFrames.pop());
   postMessage({ type: 'frame', width: engine.width(), height: engine.height(), pixels,
     ...counts() }, [pixels.buffer]);
   fieldChanged = false;
@@ -149,6 +159,9 @@ function handle(message) {
     case 'stop':
       if (running) stop(false);
       break;
+    case 'painted':
+      if (spareFrames.length < 2) spareFrames.push(message.pixels);
+      break;
     case 'frame':
       frameWanted = true;
       if (!running && fieldChanged) sendFrame();
@@ -184,9 +197,11 @@ onmessage = (event) => {
   else handle(event.data);
 };
 
-OrlithEngine().then((module) => {
+// The threads' workers load the engine's script by its address, which the
+// factory would otherwise take from this worker's own.
+OrlithEngine({ mainScriptUrlOrBlob: new URL(EngineScript, self.location.href).href }).then((module) => {
   engine = WrapEngine(module);
-  postMessage({ type: 'ready' });
+  postMessage({ type: 'ready', threads: engine.threads() });
   pending.splice(0).forEach(handle);
 }, (error) => {
   postMessage({ type: 'error', text: String(error) });

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// The web engine under Node against orlith-sim: for each case, the same
+// The web engines under Node (on one thread and on two) against orlith-sim:
+// for each case, the same
 // particle, texts, seed and cycles give the same counts, the same texts and
 // correction notes, the same final state (the --dump text, byte for byte) and
 // the same field picture (the --shot bitmap, pixel for pixel).
@@ -13,7 +14,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { loadEngine, readBitmap } from './web_support.mjs';
+import { EngineNames, loadEngine, readBitmap } from './web_support.mjs';
 
 const [site, orlithSim] = process.argv.slice(2);
 if (!existsSync(orlithSim)) {
@@ -59,9 +60,9 @@ function expectEqual(what, actual, expected) {
 
 const folder = mkdtempSync(path.join(tmpdir(), 'orlith-web-'));
 try {
-  const engine = WrapEngine(await loadEngine(site));
+  const engines = await Promise.all(EngineNames.map(async (engineName) =>
+    ({ engineName, engine: WrapEngine(await loadEngine(site, engineName)) })));
   for (const scene of Cases) {
-    const name = `${scene.particle} seed ${scene.seed}`;
     const shot = path.join(folder, 'shot.bmp');
     const dump = path.join(folder, 'dump.csv');
     // The corrections come on standard error: "orlith-sim: --free: 50 is
@@ -74,30 +75,34 @@ try {
     ], { encoding: 'utf8' });
     if (run.status !== 0) throw new Error(`orlith-sim failed (${run.status}): ${run.stderr}`);
     const report = JSON.parse(run.stdout);
-
-    if (!engine.setUp(scene)) throw new Error(`${name}: the engine refused the scene`);
-    const done = engine.run(scene.cycles);
-    engine.redraw();
-    expectEqual(`${name}: cycles run`, done, scene.cycles);
-    expectEqual(`${name}: cycles`, engine.cycles(), report.cycles);
-    expectEqual(`${name}: collisions`, engine.collisions(), report.collisions);
-    expectEqual(`${name}: total`, engine.total(), report.total);
-    FieldKeys.forEach((key, field) => {
-      expectEqual(`${name}: ${key}`, engine.fieldText(field), String(report[key]));
-      const prefix = `orlith-sim: ${OptionNames[field]}: `;
-      const line = run.stderr.split('\n').find((l) => l.startsWith(prefix));
-      expectEqual(`${name}: note of ${OptionNames[field]}`, engine.fieldNote(field),
-        line === undefined ? '' : line.slice(prefix.length));
-    });
-    expectEqual(`${name}: dump`, engine.dump(), readFileSync(dump, 'utf8'));
-
     const bitmap = readBitmap(readFileSync(shot));
-    expectEqual(`${name}: width`, engine.width(), bitmap.width);
-    expectEqual(`${name}: height`, engine.height(), bitmap.height);
-    const pixels = engine.fieldRgba();
-    const differing = pixels.findIndex((value, i) => value !== bitmap.rgba[i]);
-    expectEqual(`${name}: first differing RGBA byte`, differing, -1);
-    console.log(`${name}: ${report.cycles} cycles, ${report.collisions} collisions`);
+    const dumped = readFileSync(dump, 'utf8');
+
+    for (const { engineName, engine } of engines) {
+      const name = `${engineName}, ${scene.particle} seed ${scene.seed}`;
+      if (!engine.setUp(scene)) throw new Error(`${name}: the engine refused the scene`);
+      const done = engine.run(scene.cycles);
+      engine.redraw();
+      expectEqual(`${name}: cycles run`, done, scene.cycles);
+      expectEqual(`${name}: cycles`, engine.cycles(), report.cycles);
+      expectEqual(`${name}: collisions`, engine.collisions(), report.collisions);
+      expectEqual(`${name}: total`, engine.total(), report.total);
+      FieldKeys.forEach((key, field) => {
+        expectEqual(`${name}: ${key}`, engine.fieldText(field), String(report[key]));
+        const prefix = `orlith-sim: ${OptionNames[field]}: `;
+        const line = run.stderr.split('\n').find((l) => l.startsWith(prefix));
+        expectEqual(`${name}: note of ${OptionNames[field]}`, engine.fieldNote(field),
+          line === undefined ? '' : line.slice(prefix.length));
+      });
+      expectEqual(`${name}: dump`, engine.dump(), dumped);
+
+      expectEqual(`${name}: width`, engine.width(), bitmap.width);
+      expectEqual(`${name}: height`, engine.height(), bitmap.height);
+      const pixels = engine.fieldRgba();
+      const differing = pixels.findIndex((value, i) => value !== bitmap.rgba[i]);
+      expectEqual(`${name}: first differing RGBA byte`, differing, -1);
+      console.log(`${name}: ${report.cycles} cycles, ${report.collisions} collisions`);
+    }
   }
 } finally {
   rmSync(folder, { recursive: true, force: true });
@@ -106,3 +111,5 @@ if (failures > 0) {
   console.error(`${failures} difference(s)`);
   process.exit(1);
 }
+// The two-thread engine's worker would keep Node running.
+process.exit(0);

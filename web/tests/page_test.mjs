@@ -13,40 +13,28 @@
 // node page_test.mjs <site folder> <orlith-sim>     (chromium: ORLITH_CHROMIUM)
 
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { readBitmap } from './web_support.mjs';
+import { readBitmap, startServer } from './web_support.mjs';
 
 const [site, orlithSim] = process.argv.slice(2);
 const chromium = process.env.ORLITH_CHROMIUM ?? '/usr/bin/chromium';
 const screenshots = process.env.ORLITH_WEB_SCREENSHOTS;
-const serverScript = fileURLToPath(new URL('../../scripts/web_server.py', import.meta.url));
-
-// The page's web server on a free port; resolves to its address.
-function startServer() {
-  const server = spawn('python3', [serverScript, '--port', '0', site],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = new Promise((resolve, reject) => {
-    server.stdout.setEncoding('utf8');
-    server.stdout.once('data', (line) => resolve(line.trim()));
-    server.once('exit', (status) => reject(new Error(`the web server ended (${status})`)));
-  });
-  return { server, address };
-}
 
 let server;
 let address;
+let plainServer;
+let plainAddress;
 let browser;
 
 // A new page at `query` in a viewport of `width` x `height`, its console
 // errors and uncaught exceptions collected in page.problems.
-async function openPage(query = '', width = 1366, height = 768) {
+async function openPage(query = '', width = 1366, height = 768, at = address) {
   // A context of its own: no settings kept from another test.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -56,7 +44,7 @@ async function openPage(query = '', width = 1366, height = 768) {
     if (message.type() === 'error') page.problems.push(message.text());
   });
   page.on('pageerror', (error) => page.problems.push(String(error)));
-  await page.goto(`${address}${query}`, { waitUntil: 'load' });
+  await page.goto(`${at}${query}`, { waitUntil: 'load' });
   return page;
 }
 
@@ -121,8 +109,9 @@ async function assertShows(page, report, dump, shot) {
 }
 
 before(async () => {
-  ({ server, address } = startServer());
-  address = await address;
+  ({ server, address } = startServer(site));
+  ({ server: plainServer, address: plainAddress } = startServer(site, true));
+  [address, plainAddress] = await Promise.all([address, plainAddress]);
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -133,6 +122,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.kill();
+  plainServer?.kill();
 });
 
 describe('the page', () => {
@@ -207,34 +197,46 @@ describe('the page', () => {
     await page.browserContext().close();
   });
 
-  it('runs a link to its cycle count exactly as orlith-sim does', async () => {
-    const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
-    try {
-      const options = { particle: 'proton', free: '4000', flux: '300', diameter: '0.01',
-        step: '0.002', seed: '42', cycles: '600' };
-      const shot = path.join(folder, 'shot.bmp');
-      const dump = path.join(folder, 'dump.csv');
-      const report = runOrlithSim(
-        ...Object.entries(options).flatMap(([key, value]) => [`--${key}`, value]),
-        '--shot', shot, '--dump', dump);
+  // Served cross-origin isolated, the engine runs on two threads (20500
+  // points: enough for the team to share them); served plainly, on one.
+  // Either way a link's run is orlith-sim's.
+  for (const { served, free, threads } of [
+    { served: 'isolated', free: '20000', threads: 2 },
+    { served: 'plainly', free: '4000', threads: 1 },
+  ]) {
+    it(`runs a link to its cycle count exactly as orlith-sim does (served ${served})`, async () => {
+      const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));
+      try {
+        const options = { particle: 'proton', free, flux: '300', diameter: '0.01',
+          step: '0.002', seed: '42', cycles: '600' };
+        const shot = path.join(folder, 'shot.bmp');
+        const dump = path.join(folder, 'dump.csv');
+        const report = runOrlithSim(
+          ...Object.entries(options).flatMap(([key, value]) => [`--${key}`, value]),
+          '--shot', shot, '--dump', dump);
 
-      const page = await openPage(`?${new URLSearchParams(options)}`);
-      await stateIs(page, 'finished');
-      assert.equal(await output(page, 'total'), String(report.total));
-      await assertShows(page, report, dump, shot);
+        const page = await openPage(`?${new URLSearchParams(options)}`, 1366, 768,
+          threads === 2 ? address : plainAddress);
+        await stateIs(page, 'finished');
+        const processors = await page.evaluate(() => navigator.hardwareConcurrency);
+        assert.equal(await page.evaluate(() => document.body.dataset.engineThreads),
+          String(Math.min(threads, processors)));
+        assert.equal(await output(page, 'total'), String(report.total));
+        await assertShows(page, report, dump, shot);
 
-      // Copy link gives the same run back.
-      await page.click('#copy-link');
-      const copied = new URL(await page.evaluate(() => window.location.href));
-      assert.equal(copied.searchParams.get('seed'), '42');
-      assert.equal(copied.searchParams.get('cycles'), String(report.cycles));
-      assert.equal(copied.searchParams.get('particle'), 'proton');
-      assert.deepEqual(page.problems, []);
-      await page.browserContext().close();
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
-  });
+        // Copy link gives the same run back.
+        await page.click('#copy-link');
+        const copied = new URL(await page.evaluate(() => window.location.href));
+        assert.equal(copied.searchParams.get('seed'), '42');
+        assert.equal(copied.searchParams.get('cycles'), String(report.cycles));
+        assert.equal(copied.searchParams.get('particle'), 'proton');
+        assert.deepEqual(page.problems, []);
+        await page.browserContext().close();
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
 
   it('saves a state (Ctrl+Shift+S) that orlith-sim continues as the page does', async () => {
     const folder = mkdtempSync(path.join(tmpdir(), 'orlith-page-'));

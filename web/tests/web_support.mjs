@@ -1,21 +1,43 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// What the web tests share: the engine loaded under Node, the pixels of
-// orlith-sim's 24-bit bitmaps, and the parts of state files.
+// What the web tests share: the engine loaded under Node, the page's web
+// server, the pixels of orlith-sim's 24-bit bitmaps, and the parts of state
+// files.
 
+import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { crc32 } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 
-// The engine's module instance from the site folder. The bytes are handed
-// over, since the factory would fetch() a file path, which Node refuses.
-export function loadEngine(site) {
-  const OrlithEngine = require(path.join(site, 'orlith-engine.js'));
-  return OrlithEngine({ wasmBinary: readFileSync(path.join(site, 'orlith-engine.wasm')) });
+// The two engines of the site: on one thread, and on two.
+export const EngineNames = ['orlith-engine', 'orlith-engine-threads'];
+
+// The module instance of engine `name` from the site folder. The bytes are
+// handed over, since the factory would fetch() a file path, which Node
+// refuses.
+export function loadEngine(site, name = 'orlith-engine') {
+  const OrlithEngine = require(path.join(site, `${name}.js`));
+  return OrlithEngine({ wasmBinary: readFileSync(path.join(site, `${name}.wasm`)) });
+}
+
+// The page's web server (scripts/web_server.py) for the site folder on a free
+// port: the process, and a promise of its address. `plain` leaves out the
+// cross-origin isolation headers, as many static hosts do.
+export function startServer(site, plain = false) {
+  const script = fileURLToPath(new URL('../../scripts/web_server.py', import.meta.url));
+  const server = spawn('python3', [script, '--port', '0', ...(plain ? ['--plain'] : []), site],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = new Promise((resolve, reject) => {
+    server.stdout.setEncoding('utf8');
+    server.stdout.once('data', (line) => resolve(line.trim()));
+    server.once('exit', (status) => reject(new Error(`the web server ended (${status})`)));
+  });
+  return { server, address };
 }
 
 // A 24-bit uncompressed BMP as RGBA bytes, rows from the top.

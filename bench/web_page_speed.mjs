@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+// The page's cycles per second in Debian's chromium (headless), as a user
+// sees them: the page served cross-origin isolated (its engine on two
+// threads) and served plainly (on one), painting the field at the display's
+// rate all the while; against orlith-sim --threads 1 with and without its
+// field drawn, for the same scene, seed and cycles, the runs alternating.
+//
+//   node bench/web_page_speed.mjs [--particle P] [--free N] [--flux N]
+//        [--cycles N] [--repeat N] [--site build/web/site]
+//        [--orlith-sim build/default/cli/orlith-sim]
+//
+// Each figure is the fastest of --repeat runs. A page run is the page's own
+// run to a cycle count (window.orlithPage.runTo), from the first cycle of a
+// link's scene, timed from the page. Defaults: the proton with 49500 free
+// granules and 500 flux points (50000 points), 4000 cycles, 3 repeats. Needs
+// puppeteer-core in web/tests/node_modules (scripts/test web installs it).
+
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { startServer } from '../web/tests/web_support.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    particle: { type: 'string', default: 'proton' },
+    free: { type: 'string', default: '49500' },
+    flux: { type: 'string', default: '500' },
+    cycles: { type: 'string', default: '4000' },
+    repeat: { type: 'string', default: '3' },
+    site: { type: 'string', default: 'build/web/site' },
+    'orlith-sim': { type: 'string', default: 'build/default/cli/orlith-sim' },
+  },
+});
+const require = createRequire(new URL('../web/tests/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const cycles = Number(options.cycles);
+const scene = { particle: options.particle, free: options.free, flux: options.flux, seed: '1' };
+const shot = path.join(mkdtempSync(path.join(tmpdir(), 'orlith-speed-')), 'shot.bmp');
+
+function toolSpeed(drawn) {
+  const run = spawnSync(options['orlith-sim'], ['--particle', scene.particle, '--free', scene.free,
+    '--flux', scene.flux, '--seed', scene.seed, '--cycles', String(cycles), '--threads', '1',
+    '--json', '--quiet', ...(drawn ? ['--shot', shot] : [])], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`orlith-sim failed: ${run.stderr}`);
+  return JSON.parse(run.stdout).cycles_per_second;
+}
+
+const site = path.resolve(options.site);
+const served = [startServer(site), startServer(site, true)];
+const addresses = await Promise.all(served.map(({ address }) => address));
+const browser = await puppeteer.launch({
+  executablePath: process.env.ORLITH_CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+});
+
+// The page's rate and the threads its engine ran on.
+async function pageSpeed(address) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1366, height: 768 });
+    await page.goto(`${address}?${new URLSearchParams({ ...scene, cycles: '1' })}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'finished', { timeout: 60000 });
+    const seconds = await page.evaluate(async (last) => {
+      const began = performance.now();
+      await window.orlithPage.runTo(last);
+      return (performance.now() - began) / 1000;
+    }, cycles + 1);
+    return { speed: cycles / seconds,
+      threads: await page.evaluate(() => document.body.dataset.engineThreads) };
+  } finally {
+    await context.close();
+  }
+}
+
+let tool = 0;
+let drawn = 0;
+const pages = addresses.map(() => ({ speed: 0, threads: '?' }));
+try {
+  for (let i = 0; i < Number(options.repeat); i += 1) {
+    tool = Math.max(tool, toolSpeed(false));
+    drawn = Math.max(drawn, toolSpeed(true));
+    for (const [k, address] of addresses.entries()) {
+      const { speed, threads } = await pageSpeed(address);
+      pages[k] = { speed: Math.max(pages[k].speed, speed), threads };
+    }
+  }
+} finally {
+  await browser.close();
+  served.forEach(({ server }) => server.kill());
+  rmSync(path.dirname(shot), { recursive: true, force: true });
+}
+const share = (speed, of) => `${((100 * speed) / of).toFixed(0)} %`;
+console.log(`${scene.particle}, ${Number(scene.free) + Number(scene.flux)} points, ${cycles} cycles`);
+console.log(`orlith-sim --threads 1:        ${tool.toFixed(1)} cycles/s`);
+console.log(`orlith-sim --threads 1 --shot: ${drawn.toFixed(1)} cycles/s (the field drawn)`);
+['served isolated', 'served plainly'].forEach((how, k) => {
+  console.log(`page, ${how} (${pages[k].threads} thread(s)): ${pages[k].speed.toFixed(1)} cycles/s ` +
+    `(${share(pages[k].speed, tool)}, ${share(pages[k].speed, drawn)} of the drawn run)`);
+});
