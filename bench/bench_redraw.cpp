@@ -5,13 +5,18 @@
 // positron scene, drawn with the real sprites. "moved" shifts every point to
 // another pixel between redraws (an erase and a draw per point, as after ten
 // cycles of a run); "still" redraws points that stayed on their pixels.
-// "cold" does, between two redraws, what a run's ten cycles of moves do to the
-// caches: it streams through more memory than they hold, so the redraw finds
-// the picture out of the caches, as it does during a run.
+// "cold" streams 20 MB between two redraws, more than the caches hold, so the
+// redraw finds the picture out of every cache: a bound, colder than a run.
+// BM_RedrawDuringRun times the redraws of a real run, between which ten
+// cycles move the points: it is the redraw as a run has it.
 
+#include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
+#include "tests/support/fixed_clock_host.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +28,7 @@ using namespace orlith;
 
 constexpr int32_t Points = 50000;
 
-// Bytes streamed between two cold redraws: ten cycles of moves read and write
-// the positions and velocities of 50000 points, about 20 MB.
+// Bytes streamed between two cold redraws.
 constexpr std::size_t ColdBytes = 20 << 20;
 
 void BM_RedrawField(benchmark::State& bench)
@@ -66,9 +70,39 @@ void BM_RedrawField(benchmark::State& bench)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The redraws of a run of the same scene, one thread: the time of each call
+// of the renderer, between which the engine runs ten cycles. Each iteration
+// is a run of 1000 cycles, 100 redraws; the first run, untimed, makes the
+// pools, lists and picture the run's own.
+void BM_RedrawDuringRun(benchmark::State& bench)
+{
+    DrawnScene scene(KindPositron, 1, 49500, 500);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration drawing{};
+    int64_t redraws = 0;
+    FixedClockHost host(
+        [&](TWorkTeam& team)
+        {
+            const Clock::time_point begun = Clock::now();
+            scene.Renderer.RedrawField(team);
+            drawing += Clock::now() - begun;
+            ++redraws;
+        });
+    const std::atomic<bool> stop{false};
+    const TEngineOptions oneThread{1};
+    RunCycles(*scene.State, host, 1000, stop, oneThread);
+    drawing = {};
+    redraws = 0;
+    for (auto _ : bench)
+        RunCycles(*scene.State, host, 1000, stop, oneThread);
+    bench.counters["per_point"] =
+        std::chrono::duration<double>(drawing).count() / (static_cast<double>(redraws) * Points);
+}
+
 } // namespace
 
 BENCHMARK(BM_RedrawField)
     ->ArgNames({"moved", "cold", "threads"})
     ->ArgsProduct({{1, 0}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDuringRun)->Unit(benchmark::kMillisecond);
