@@ -3,9 +3,10 @@
 
 // Cycles per second of a positron run (20000 or 49500 granules, 500 flux
 // points) in the window, against the same run headless: with no host at all,
-// and with the field renderer drawing every tenth cycle as the headless tool
-// does. The difference is the window's share: showing the field and the count
-// and pumping the events every tenth cycle.
+// with the field renderer drawing every tenth cycle as the headless tool
+// does, and with the density map sampled at each redraw too, as the window
+// keeps it. The difference is the window's share: showing the field and the
+// count and pumping the events every tenth cycle.
 //
 // Rates are per wall-clock second, so that the display server's work for the
 // window counts too. Each case first runs one untimed run of the same length:
@@ -15,6 +16,7 @@
 // (scripts/measure-window-speed starts a virtual one when there is none); on Qt's offscreen
 // platform the window paints, but nothing reaches a screen.
 
+#include "render/density_map.h"
 #include "render/field_renderer.h"
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
@@ -87,6 +89,28 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
     ReportCycles(bench, cycles);
 }
 BENCHMARK(BM_HeadlessRunDrawing)->Apply(Cases);
+
+// The same, with the density map sampled at every redraw as the window keeps
+// it (for "Density map..."): the window's share against this is what showing
+// the field and pumping the events cost.
+void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
+{
+    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
+    TDensityMap density;
+    FixedClockHost host(
+        [&](TWorkTeam& team)
+        {
+            scene.Renderer.RedrawField(team);
+            density.Sample(*scene.State, team);
+        });
+    const std::atomic<bool> stop{false};
+    RunCycles(*scene.State, host, CyclesPerRun, stop);
+    int64_t cycles = 0;
+    for (auto _ : bench)
+        cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
+    ReportCycles(bench, cycles);
+}
+BENCHMARK(BM_HeadlessRunDrawingDensity)->Apply(Cases);
 
 // The window as a user starts it with no settings file, the granules set in
 // Free: Start is pressed and
