@@ -61,17 +61,23 @@ void ReportCycles(benchmark::State& bench, int64_t cycles)
         benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
 }
 
+// One untimed run, then a run of CyclesPerRun cycles per iteration.
+void TimeHeadlessRuns(benchmark::State& bench, SimulationState& state, EngineHost& host)
+{
+    const std::atomic<bool> stop{false};
+    RunCycles(state, host, CyclesPerRun, stop);
+    int64_t cycles = 0;
+    for (auto _ : bench)
+        cycles += RunCycles(state, host, CyclesPerRun, stop);
+    ReportCycles(bench, cycles);
+}
+
 void BM_HeadlessRun(benchmark::State& bench)
 {
     const auto state =
         ProgramScene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
     NullEngineHost host;
-    const std::atomic<bool> stop{false};
-    RunCycles(*state, host, CyclesPerRun, stop);
-    int64_t cycles = 0;
-    for (auto _ : bench)
-        cycles += RunCycles(*state, host, CyclesPerRun, stop);
-    ReportCycles(bench, cycles);
+    TimeHeadlessRuns(bench, *state, host);
 }
 BENCHMARK(BM_HeadlessRun)->Apply(Cases);
 
@@ -81,12 +87,7 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
     // The headless tool's way of running: the renderer draws into a raster in
     // memory every tenth cycle; nothing is shown or pumped.
     FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
-    const std::atomic<bool> stop{false};
-    RunCycles(*scene.State, host, CyclesPerRun, stop);
-    int64_t cycles = 0;
-    for (auto _ : bench)
-        cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
-    ReportCycles(bench, cycles);
+    TimeHeadlessRuns(bench, *scene.State, host);
 }
 BENCHMARK(BM_HeadlessRunDrawing)->Apply(Cases);
 
@@ -103,12 +104,7 @@ void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
             scene.Renderer.RedrawField(team);
             density.Sample(*scene.State, team);
         });
-    const std::atomic<bool> stop{false};
-    RunCycles(*scene.State, host, CyclesPerRun, stop);
-    int64_t cycles = 0;
-    for (auto _ : bench)
-        cycles += RunCycles(*scene.State, host, CyclesPerRun, stop);
-    ReportCycles(bench, cycles);
+    TimeHeadlessRuns(bench, *scene.State, host);
 }
 BENCHMARK(BM_HeadlessRunDrawingDensity)->Apply(Cases);
 

@@ -17,41 +17,16 @@
 // granules and 500 flux points (50000 points), 4000 cycles, 3 repeats. Needs
 // puppeteer-core in web/tests/node_modules (scripts/test web installs it).
 
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { parseArgs } from 'node:util';
 import { startServer } from '../web/tests/web_support.mjs';
+import { printRates, readOptions, toolSpeed } from './web_bench_support.mjs';
 
-const { values: options } = parseArgs({
-  options: {
-    particle: { type: 'string', default: 'proton' },
-    free: { type: 'string', default: '49500' },
-    flux: { type: 'string', default: '500' },
-    cycles: { type: 'string', default: '4000' },
-    repeat: { type: 'string', default: '3' },
-    site: { type: 'string', default: 'build/web/site' },
-    'orlith-sim': { type: 'string', default: 'build/default/cli/orlith-sim' },
-  },
-});
+const options = readOptions(4000);
+const { cycles, scene } = options;
 const require = createRequire(new URL('../web/tests/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
-const cycles = Number(options.cycles);
-const scene = { particle: options.particle, free: options.free, flux: options.flux, seed: '1' };
-const shot = path.join(mkdtempSync(path.join(tmpdir(), 'orlith-speed-')), 'shot.bmp');
 
-function toolSpeed(drawn) {
-  const run = spawnSync(options['orlith-sim'], ['--particle', scene.particle, '--free', scene.free,
-    '--flux', scene.flux, '--seed', scene.seed, '--cycles', String(cycles), '--threads', '1',
-    '--json', '--quiet', ...(drawn ? ['--shot', shot] : [])], { encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`orlith-sim failed: ${run.stderr}`);
-  return JSON.parse(run.stdout).cycles_per_second;
-}
-
-const site = path.resolve(options.site);
-const served = [startServer(site), startServer(site, true)];
+const served = [startServer(options.site), startServer(options.site, true)];
 const addresses = await Promise.all(served.map(({ address }) => address));
 const browser = await puppeteer.launch({
   executablePath: process.env.ORLITH_CHROMIUM ?? '/usr/bin/chromium',
@@ -65,7 +40,9 @@ async function pageSpeed(address) {
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 1366, height: 768 });
-    await page.goto(`${address}?${new URLSearchParams({ ...scene, cycles: '1' })}`);
+    const link = new URLSearchParams({ particle: scene.particle, free: scene.free,
+      flux: scene.flux, seed: scene.seed, cycles: '1' });
+    await page.goto(`${address}?${link}`);
     await page.waitForFunction(() => document.body.dataset.state === 'finished', { timeout: 60000 });
     const seconds = await page.evaluate(async (last) => {
       const began = performance.now();
@@ -83,9 +60,9 @@ let tool = 0;
 let drawn = 0;
 const pages = addresses.map(() => ({ speed: 0, threads: '?' }));
 try {
-  for (let i = 0; i < Number(options.repeat); i += 1) {
-    tool = Math.max(tool, toolSpeed(false));
-    drawn = Math.max(drawn, toolSpeed(true));
+  for (let i = 0; i < options.repeat; i += 1) {
+    tool = Math.max(tool, toolSpeed(options, false));
+    drawn = Math.max(drawn, toolSpeed(options, true));
     for (const [k, address] of addresses.entries()) {
       const { speed, threads } = await pageSpeed(address);
       pages[k] = { speed: Math.max(pages[k].speed, speed), threads };
@@ -94,13 +71,6 @@ try {
 } finally {
   await browser.close();
   served.forEach(({ server }) => server.kill());
-  rmSync(path.dirname(shot), { recursive: true, force: true });
 }
-const share = (speed, of) => `${((100 * speed) / of).toFixed(0)} %`;
-console.log(`${scene.particle}, ${Number(scene.free) + Number(scene.flux)} points, ${cycles} cycles`);
-console.log(`orlith-sim --threads 1:        ${tool.toFixed(1)} cycles/s`);
-console.log(`orlith-sim --threads 1 --shot: ${drawn.toFixed(1)} cycles/s (the field drawn)`);
-['served isolated', 'served plainly'].forEach((how, k) => {
-  console.log(`page, ${how} (${pages[k].threads} thread(s)): ${pages[k].speed.toFixed(1)} cycles/s ` +
-    `(${share(pages[k].speed, tool)}, ${share(pages[k].speed, drawn)} of the drawn run)`);
-});
+printRates(options, tool, drawn, ['served isolated', 'served plainly'].map((how, k) =>
+  [`page, ${how} (${pages[k].threads} thread(s))`, pages[k].speed]));

@@ -9,7 +9,7 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
-#include "sim/wasm_double_lanes.h"
+#include "sim/kernel_lanes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,11 +19,6 @@ namespace orlith
 {
 namespace HWY_NAMESPACE
 {
-#ifdef ORLITH_WASM_DOUBLE_LANES
-namespace hn = orlith::wasm_double_lanes;
-#else
-namespace hn = hwy::HWY_NAMESPACE;
-#endif
 
 // The cells of one vector of granules. Every step is exact in double: the
 // column and row are whole numbers below Size once rounded down, and the

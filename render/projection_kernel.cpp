@@ -9,9 +9,7 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
-// The web build's kernel runs on WebAssembly's double lanes, which Highway's
-// WASM target lacks.
-#include "sim/wasm_double_lanes.h"
+#include "sim/kernel_lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +19,6 @@ namespace orlith
 {
 namespace HWY_NAMESPACE
 {
-#ifdef ORLITH_WASM_DOUBLE_LANES
-namespace hn = orlith::wasm_double_lanes;
-#else
-namespace hn = hwy::HWY_NAMESPACE;
-#endif
 
 constexpr double Guard = 1e-12;
 // Quotients at or beyond this size take the exact path (it saturates).

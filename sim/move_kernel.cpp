@@ -12,10 +12,7 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
-
-// The web build's kernel runs on WebAssembly's double lanes, which Highway's
-// WASM target lacks.
-#include "sim/wasm_double_lanes.h"
+#include "sim/kernel_lanes.h"
 
 #include <cmath>
 
@@ -24,11 +21,6 @@ namespace orlith
 {
 namespace HWY_NAMESPACE
 {
-#ifdef ORLITH_WASM_DOUBLE_LANES
-namespace hn = orlith::wasm_double_lanes;
-#else
-namespace hn = hwy::HWY_NAMESPACE;
-#endif
 
 // The distance of each point from (cx, cy).
 template <class D> hn::Vec<D> Distance(D d, hn::Vec<D> x, hn::Vec<D> y, double cx, double cy)
