@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 // The page's cycles per second in Debian's chromium (headless), as a user
-// sees them: the page served cross-origin isolated (its engine on two
+// sees them: the page served cross-origin isolated (its engine on up to four
 // threads) and served plainly (on one), painting the field at the display's
 // rate all the while; against orlith-sim --threads 1 with and without its
 // field drawn, for the same scene, seed and cycles, the runs alternating.

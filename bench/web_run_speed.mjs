@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 // Compares the cycles per second of the web engines (WebAssembly under Node,
-// as in the page's worker: on one thread, and on two where the page may share
-// memory) with orlith-sim --threads 1, for the same scene, seed and number of
+// as in the page's worker: on one thread, and on up to four where the page may
+// share memory) with orlith-sim --threads 1, for the same scene, seed and number of
 // cycles, the runs alternating.
 //
 //   node bench/web_run_speed.mjs [--particle P] [--free N] [--flux N]
@@ -45,7 +45,7 @@ for (let i = 0; i < options.repeat; i += 1) {
   drawn = Math.max(drawn, toolSpeed(options, true));
   engines.forEach((engine, e) => { web[e] = Math.max(web[e], engineSpeed(engine)); });
 }
-printRates(options, tool, drawn, [['web engine, 1 thread (Node)', web[0]],
-  ['web engine, 2 threads (Node)', web[1]]]);
+printRates(options, tool, drawn, engines.map((engine, e) =>
+  [`web engine, ${engine.threads()} thread(s) (Node)`, web[e]]));
 // The two-thread engine's worker would keep Node running.
 process.exit(0);

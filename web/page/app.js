@@ -9,8 +9,9 @@
 // document.body.dataset.state says what the run does ('loading', 'idle',
 // 'running', 'finished' after a run to a link's cycle count), so that
 // scripts know when to read #cycles and #collisions; dataset.engineThreads
-// how many threads the engine runs on once it is ready (two where the page is
-// cross-origin isolated and may share memory between threads, else one).
+// how many threads the engine runs on once it is ready (up to four where the
+// page is cross-origin isolated and may share memory between threads, else
+// one).
 //
 // Files go out as downloads and come in through the browser's file chooser:
 // the state file (the same as orlith-sim's --save-state and --load-state) and

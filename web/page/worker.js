@@ -15,7 +15,7 @@
 // PNG and samples), 'densityCsv'.
 'use strict';
 
-// The engine that shares its work with a second thread where the page may
+// The engine that shares its work with more threads where the page may
 // share memory between threads (served cross-origin isolated, as
 // scripts/web_server.py serves it); the one-thread engine elsewhere. Both
 // give the same results.

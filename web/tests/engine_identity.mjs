@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// The web engines under Node (on one thread and on two) against orlith-sim:
-// for each case, the same
-// particle, texts, seed and cycles give the same counts, the same texts and
+// The web engines under Node (on one thread and on up to four) against
+// orlith-sim: for each case, the same particle, texts, seed and cycles give
+// the same counts, the same texts and
 // correction notes, the same final state (the --dump text, byte for byte) and
 // the same field picture (the --shot bitmap, pixel for pixel).
 //

@@ -197,11 +197,12 @@ describe('the page', () => {
     await page.browserContext().close();
   });
 
-  // Served cross-origin isolated, the engine runs on two threads (20500
-  // points: enough for the team to share them); served plainly, on one.
+  // Served cross-origin isolated, the engine runs on up to four threads
+  // (20500 points: enough for the team to share them); served plainly, on
+  // one.
   // Either way a link's run is orlith-sim's.
   for (const { served, free, threads } of [
-    { served: 'isolated', free: '20000', threads: 2 },
+    { served: 'isolated', free: '20000', threads: 4 },
     { served: 'plainly', free: '4000', threads: 1 },
   ]) {
     it(`runs a link to its cycle count exactly as orlith-sim does (served ${served})`, async () => {
@@ -216,7 +217,7 @@ describe('the page', () => {
           '--shot', shot, '--dump', dump);
 
         const page = await openPage(`?${new URLSearchParams(options)}`, 1366, 768,
-          threads === 2 ? address : plainAddress);
+          served === 'isolated' ? address : plainAddress);
         await stateIs(page, 'finished');
         const processors = await page.evaluate(() => navigator.hardwareConcurrency);
         assert.equal(await page.evaluate(() => document.body.dataset.engineThreads),

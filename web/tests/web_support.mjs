@@ -14,7 +14,7 @@ import { crc32 } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 
-// The two engines of the site: on one thread, and on two.
+// The two engines of the site: on one thread, and on up to four.
 export const EngineNames = ['orlith-engine', 'orlith-engine-threads'];
 
 // The module instance of engine `name` from the site folder. The bytes are
