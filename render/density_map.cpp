@@ -42,6 +42,12 @@ void TDensityMap::Sample(const SimulationState& state, TWorkTeam& team)
     while (Low.size() < static_cast<std::size_t>(parts))
         Low.emplace_back(cells, 0);
     Wrapped.resize(static_cast<std::size_t>(parts));
+    // Room for every granule of a part to wrap, made here on the calling
+    // thread: the parts then allocate nothing (in the web build a helper that
+    // grew the shared memory would leave the page's views of it short).
+    for (int part = 0; part < parts; ++part)
+        Wrapped[static_cast<std::size_t>(part)].reserve(static_cast<std::size_t>(
+            PartBegin(count, part + 1, parts) - PartBegin(count, part, parts)));
     auto job = [&](int part)
     {
         std::vector<uint32_t>& wrapped = Wrapped[static_cast<std::size_t>(part)];

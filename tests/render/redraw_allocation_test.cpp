@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Tandrel
 
-// A redraw runs every tenth cycle of a run and must not allocate. This test
+// A redraw runs every tenth cycle of a run and must not allocate, nor must
+// the parts of a density sample, which may run on helper threads. This test
 // binary counts every allocation made through operator new.
 
+#include "render/density_map.h"
 #include "render/field_renderer.h"
 #include "render/pictures/pictures.h"
 #include "sim/bodies.h"
@@ -73,6 +75,32 @@ TEST(RedrawAllocationTest, RedrawAllocatesNothing)
     renderer.RedrawField(team);
     renderer.DrawBodySprites();
     EXPECT_EQ(Allocations.load() - before, 0);
+}
+
+// Two parts count the same cell, which wraps its 16-bit counts every few
+// samples: the wrapped cells are noted in room made before the parts run.
+TEST(RedrawAllocationTest, DensitySamplePartsAllocateNothing)
+{
+    auto state = std::make_unique<SimulationState>();
+    SetWorldConstants(*state);
+    state->FreeCount = 2 * TWorkTeam::MinimumPart;
+    for (int32_t i = 0; i < state->FreeCount; ++i)
+        state->GranulePool[static_cast<std::size_t>(i)] = {5.0, 5.0, 5.0, 0, 0, 0,
+                                                           0,   0,   0,   0, 0, 0};
+    TDensityMap map;
+    TWorkTeam team(2, TResting::Never);
+    ASSERT_EQ(team.PartsFor(state->FreeCount), 2);
+    map.Sample(*state, team);
+
+    const long before = Allocations.load();
+    constexpr int Samples = 20;
+    for (int sample = 1; sample < Samples; ++sample)
+        map.Sample(*state, team);
+    EXPECT_EQ(Allocations.load() - before, 0);
+    const auto column = static_cast<int32_t>(5.0 * map.Size() / state->WorldWidth);
+    const int32_t row =
+        map.Size() - 1 - static_cast<int32_t>(5.0 * map.Size() / state->WorldHeight);
+    EXPECT_EQ(map.Count(column, row), uint64_t{Samples} * static_cast<uint64_t>(state->FreeCount));
 }
 
 } // namespace
