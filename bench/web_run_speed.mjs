@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 // Compares the cycles per second of the web engines (WebAssembly under Node,
-// as in the page's worker: on one thread, and on up to four where the page may
-// share memory) with orlith-sim --threads 1, for the same scene, seed and number of
-// cycles, the runs alternating.
+// as in the page's worker: on one thread, and on up to four where the page
+// may share memory) with orlith-sim --threads 1, for the same scene, seed and
+// number of cycles, the runs alternating.
 //
 //   node bench/web_run_speed.mjs [--particle P] [--free N] [--flux N]
 //        [--cycles N] [--repeat N] [--site build/web/site]
@@ -47,5 +47,5 @@ for (let i = 0; i < options.repeat; i += 1) {
 }
 printRates(options, tool, drawn, engines.map((engine, e) =>
   [`web engine, ${engine.threads()} thread(s) (Node)`, web[e]]));
-// The two-thread engine's worker would keep Node running.
+// The threaded engine's workers would keep Node running.
 process.exit(0);

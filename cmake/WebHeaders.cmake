@@ -28,9 +28,9 @@ endforeach()
 # call of it. Highway's WASM target (Debian's 1.0.3) has no lanes of double,
 # in which the kernels compute, so the target is EMU128: 128-bit vectors
 # written as plain loops of two doubles, which the compiler turns into
-# WebAssembly's 128-bit SIMD (-msimd128) only in part. The move and
-# projection kernels, where the time goes, use WebAssembly's double lanes
-# through sim/wasm_double_lanes.h instead. Additions, multiplications and
+# WebAssembly's 128-bit SIMD (-msimd128) only in part. The move, projection
+# and density kernels, where the time goes, use WebAssembly's double lanes
+# through sim/wasm_double_lanes.h instead (sim/kernel_lanes.h chooses). Additions, multiplications and
 # comparisons give the same bits either way.
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_OPTIONS -msimd128)
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_DEFINITIONS HWY_COMPILE_ONLY_EMU128)
@@ -42,6 +42,6 @@ target_compile_options(orlith_flags INTERFACE
 
 # Every object is compiled for threads (atomics and bulk memory), so that one
 # set of them links into both engines of the page: the one that shares its
-# work with a second thread, where the page may share memory, and the one
+# work among up to four threads, where the page may share memory, and the one
 # that runs on its worker alone, where it may not (web/CMakeLists.txt).
 target_compile_options(orlith_flags INTERFACE -pthread)

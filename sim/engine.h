@@ -33,8 +33,9 @@ inline constexpr int MaximumEngineThreads = 64;
 struct TEngineOptions
 {
     // Threads that move the points and draw the field: 0 lets the engine
-    // choose (the processors this thread may use, at most four), 1 keeps everything on the
-    // calling thread; more than MaximumEngineThreads are taken as that many.
+    // choose (the processors this thread may use, at most four), 1 keeps
+    // everything on the calling thread; more than MaximumEngineThreads are
+    // taken as that many.
     int Threads = 0;
 };
 

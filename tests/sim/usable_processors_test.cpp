@@ -18,7 +18,11 @@ namespace
 class TConfinedThread
 {
   public:
-    TConfinedThread() { CPU_ZERO(&Before); }
+    TConfinedThread()
+    {
+        CPU_ZERO(&Before);
+        Saved = sched_getaffinity(0, sizeof Before, &Before) == 0;
+    }
     ~TConfinedThread()
     {
         if (Saved)
@@ -27,10 +31,9 @@ class TConfinedThread
     TConfinedThread(const TConfinedThread&) = delete;
     TConfinedThread& operator=(const TConfinedThread&) = delete;
 
-    // The processors allowed now, in increasing order.
-    std::vector<int> Allowed()
+    // The processors allowed when it was made, in increasing order.
+    std::vector<int> Allowed() const
     {
-        Saved = sched_getaffinity(0, sizeof Before, &Before) == 0;
         std::vector<int> allowed;
         for (int cpu = 0; Saved && cpu < CPU_SETSIZE; ++cpu)
             if (CPU_ISSET(cpu, &Before))

@@ -22,6 +22,7 @@
 #include "sim/engine.h"
 #include "sim/particles.h"
 #include "sim/scene.h"
+#include "sim/usable_processors.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 #include <wasm_simd128.h>
 
@@ -52,8 +52,7 @@ constexpr double MaxCyclesPerCall = 9007199254740992.0;
 // fewer processors. The results are the same for any number.
 int PageEngineThreads()
 {
-    const auto processors = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    return std::min(ORLITH_WEB_ENGINE_THREADS, processors);
+    return std::min(ORLITH_WEB_ENGINE_THREADS, UsableProcessors());
 }
 
 // Four RGB pixels as RGBA, opaque: the first 12 of the 16 bytes at `rgb`.

@@ -111,5 +111,5 @@ if (failures > 0) {
   console.error(`${failures} difference(s)`);
   process.exit(1);
 }
-// The two-thread engine's worker would keep Node running.
+// The threaded engine's workers would keep Node running.
 process.exit(0);
