@@ -576,16 +576,29 @@ void TWindowTest::fieldPictureIsShownAsItIs()
     TWindow window;
     const QImage shown = window.Form->Image1->grab().toImage();
     QCOMPARE(shown.size(), QSize(1000, 1000));
+    // Every pixel in its colour: the scene's bodies give red, green and blue
+    // apart, so a paint that swapped two of them would show.
     const TRaster& field = window.Field();
-    for (const QPoint at : {QPoint(442 + 58, 323 + 178), QPoint(0, 0), QPoint(999, 999)})
+    const auto shownAsItIs = [&field](const QImage& view)
     {
-        const TColor colour = field.Pixel(at.x(), at.y());
-        QCOMPARE(shown.pixelColor(at), QColor(colour.R, colour.G, colour.B));
-    }
+        for (int y = 0; y < field.Height(); ++y)
+            for (int x = 0; x < field.Width(); ++x)
+            {
+                const TColor colour = field.Pixel(x, y);
+                if (view.pixel(x, y) != qRgb(colour.R, colour.G, colour.B))
+                    return false;
+            }
+        return true;
+    };
+    QVERIFY(shownAsItIs(shown));
+    const TColor body = field.Pixel(442 + 58, 323 + 178);
+    QVERIFY(body.R != body.B);
     // A change to the picture shows at the next paint, with nothing copied in
     // between.
     window.Form->Image1->Picture().SetPixel(3, 4, TColor{1, 2, 3});
-    QCOMPARE(window.Form->Image1->grab().toImage().pixelColor(3, 4), QColor(1, 2, 3));
+    const QImage changed = window.Form->Image1->grab().toImage();
+    QCOMPARE(changed.pixelColor(3, 4), QColor(1, 2, 3));
+    QVERIFY(shownAsItIs(changed));
 }
 
 void TWindowTest::choiceByMarkOrLabelWithAnyButton()
