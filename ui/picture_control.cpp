@@ -3,14 +3,11 @@
 
 #include "ui/picture_control.h"
 
-#include "render/pixel_widening.h"
-
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <bit>
 #include <cmath>
 
 namespace orlith
@@ -26,13 +23,6 @@ bool IsWhole(double value)
 {
     return std::abs(value - std::round(value)) < WholeTolerance;
 }
-
-// Qt's 32-bit RGB pixel is the word 0xffRRGGBB: blue comes first in memory on
-// the little-endian processors this program is built for.
-static_assert(std::endian::native == std::endian::little,
-              "the widened pixels' byte order assumes a little-endian processor");
-constexpr QImage::Format ShownFormat = QImage::Format_RGB32;
-constexpr TWideOrder ShownOrder = TWideOrder::Bgra;
 
 } // namespace
 
@@ -62,17 +52,6 @@ void TImage::SetZoom(double zoom)
     update();
 }
 
-void TImage::WidenArea(const QRect& area)
-{
-    if (Shown.width() != Bitmap.Width() || Shown.height() != Bitmap.Height())
-        Shown = QImage(Bitmap.Width(), Bitmap.Height(), ShownFormat);
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        WidenPixels(Bitmap.Data() + static_cast<std::size_t>(row) * Bitmap.Stride() +
-                        static_cast<std::size_t>(area.left()) * 3,
-                    static_cast<std::size_t>(area.width()),
-                    Shown.scanLine(row) + static_cast<std::size_t>(area.left()) * 4, ShownOrder);
-}
-
 double TImage::DevicePixelsPerPixel() const
 {
     return Scale * devicePixelRatioF();
@@ -94,6 +73,9 @@ void TImage::paintEvent(QPaintEvent* event)
         painter.fillRect(area, palette().window());
     if (Bitmap.Width() > 0 && Bitmap.Height() > 0)
     {
+        // A view of the pixel buffer, not a copy; it lives only for this paint.
+        const QImage view(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
+                          QImage::Format_RGB888);
         // The picture is opaque: copying its pixels is all there is to do, and
         // spares the blending path a third of the time on the 1000 x 1000 field.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -101,13 +83,11 @@ void TImage::paintEvent(QPaintEvent* event)
         if (Scale == 1.0)
         {
             const QRect dirty = event->rect().intersected(pictureArea);
-            WidenArea(dirty);
-            painter.drawImage(dirty.topLeft(), Shown, dirty);
+            painter.drawImage(dirty.topLeft(), view, dirty);
         }
         else
         {
-            WidenArea(QRect(0, 0, Bitmap.Width(), Bitmap.Height()));
-            painter.drawImage(QRectF(pictureArea), Shown);
+            painter.drawImage(QRectF(pictureArea), view);
         }
     }
     if (hasFocus() && FocusFrame > 0)

@@ -9,16 +9,13 @@
 // pictures are all of this kind: the field picture Image1, the panel picture
 // Image3, the choice marks and the hidden stored pictures.
 //
-// Painting widens the part of the picture it shows into 32-bit pixels of the
-// screen's own format, in vector code on the painting thread, into a buffer
-// kept from paint to paint. Handed the 24-bit pixels, Qt would convert them
-// itself at every paint of the field, into a fresh 4 MB picture, in slices on
-// its thread pool: during a run that cost more than the paint. The picture
-// itself never changes size with the zoom: only its view does.
+// Painting wraps the picture's pixel buffer as it is, without copying it, so
+// the field picture that the renderer keeps drawing into costs nothing to show
+// beyond the paint itself. The picture itself never changes size with the
+// zoom: only its view does.
 
 #include "render/raster.h"
 
-#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -62,13 +59,8 @@ class TImage final : public QWidget
   private:
     // Device pixels per picture pixel on the screen the window is on.
     double DevicePixelsPerPixel() const;
-    // Widens `area` of the picture into Shown, which it first makes the
-    // picture's size.
-    void WidenArea(const QRect& area);
 
     TRaster Bitmap;
-    // The picture in the screen's format, as far as the last paint showed it.
-    QImage Shown;
     double Scale = 1.0;
     int FocusFrame = 0;
 };

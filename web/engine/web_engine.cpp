@@ -18,7 +18,6 @@
 #include "render/density_picture.h"
 #include "render/elapsed_time.h"
 #include "render/picture_files.h"
-#include "render/pixel_widening.h"
 #include "saved/state_layout.h"
 #include "sim/engine.h"
 #include "sim/particles.h"
@@ -38,6 +37,7 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+#include <wasm_simd128.h>
 
 namespace orlith
 {
@@ -53,6 +53,31 @@ constexpr double MaxCyclesPerCall = 9007199254740992.0;
 int PageEngineThreads()
 {
     return std::min(ORLITH_WEB_ENGINE_THREADS, UsableProcessors());
+}
+
+// Four RGB pixels as RGBA, opaque: the first 12 of the 16 bytes at `rgb`.
+void FourPixelsToRgba(const uint8_t* rgb, uint8_t* rgba)
+{
+    const v128_t spread = wasm_i8x16_make(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xff000000u));
+    wasm_v128_store(rgba, wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(rgb), spread), opaque));
+}
+
+// The picture's RGB pixels as RGBA, for the page's canvas at every frame it
+// paints while a run goes: four pixels at a time, the last ones (whose 16
+// bytes would reach past the picture) from a copy.
+void RgbToRgba(const uint8_t* rgb, std::size_t pixels, uint8_t* rgba)
+{
+    std::size_t i = 0;
+    for (; i + 6 <= pixels; i += 4)
+        FourPixelsToRgba(rgb + i * 3, rgba + i * 4);
+    std::array<uint8_t, 28> lastRgb{};
+    std::array<uint8_t, 32> lastRgba{};
+    const std::size_t rest = pixels - i;
+    std::copy_n(rgb + i * 3, rest * 3, lastRgb.data());
+    for (std::size_t k = 0; k < rest; k += 4)
+        FourPixelsToRgba(lastRgb.data() + k * 3, lastRgba.data() + k * 4);
+    std::copy_n(lastRgba.data(), rest * 4, rgba + i * 4);
 }
 
 // The four parameter fields in the order the page numbers them.
@@ -258,7 +283,7 @@ extern "C"
         const auto pixels =
             static_cast<std::size_t>(field.Width()) * static_cast<std::size_t>(field.Height());
         engine.Rgba.resize(pixels * 4);
-        WidenPixels(field.Data(), pixels, engine.Rgba.data(), TWideOrder::Rgba);
+        RgbToRgba(field.Data(), pixels, engine.Rgba.data());
         return engine.Rgba.data();
     }
     EMSCRIPTEN_KEEPALIVE int OrlithFieldWidth()
