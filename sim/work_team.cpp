@@ -17,10 +17,10 @@ using Clock = std::chrono::steady_clock;
 // few times the gap between two parts of a cycle, far below a redraw.
 constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
 
-// Joins that keep the caller waiting longer than its own part took, in a row,
-// before the helpers rest; and the longest rest, in Runs (a few seconds of a
-// run). A join that waits far longer than that found a helper descheduled,
-// its core taken by other work: the helpers rest at once.
+// Joins in a row that keep the caller waiting longer than the other parts
+// would have taken it alone, before the helpers rest; and the longest rest, in Runs (a few seconds
+// of a run). A join that waits far longer than that found a helper descheduled, its core taken by
+// other work: the helpers rest at once.
 constexpr int SlowJoinsToRest = 3;
 constexpr int64_t LongestRest = 65536;
 constexpr int DescheduledFactor = 8;
@@ -184,7 +184,9 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     const Clock::duration wait = joined - own;
     if (wait > DescheduledFactor * ownPart + DescheduledWait)
         Rest();
-    else if (wait > ownPart)
+    // The team took own + wait where the caller alone would take about
+    // parts * own.
+    else if (wait > (parts - 1) * ownPart)
     {
         if (++SlowJoins >= SlowJoinsToRest)
             Rest();

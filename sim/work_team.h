@@ -19,11 +19,15 @@
 // A join is cheap on an idle machine but ruinous when the helpers' cores are
 // busy with other work: a descheduled helper keeps the caller waiting for a
 // time slice. So the caller measures each join, and when a helper kept it
-// waiting far longer than its own part took (a helper off its core), or
-// longer than that a few times in a row, the team rests for a while, four
-// times longer after each relapse and shorter again while joins go well:
-// Size() is then 1 and the caller does all the work itself. Measured beside
-// a core kept busy, two threads then run as fast as one.
+// waiting far longer than its own part took (a helper off its core), or a
+// few times in a row longer than the other parts would have taken it alone
+// (the team lost time), the team rests for a while, four times longer after
+// each relapse and shorter again while joins go well: Size() is then 1 and
+// the caller does all the work itself. Measured beside a core kept busy, two
+// threads then run as fast as one. A wait longer than the caller's own part
+// alone is no reason to rest: four parts whose helpers take twice as long as
+// the caller still finish in half the time the caller needs for all four
+// (helpers on virtual processors that share a core run that much slower).
 
 #include <atomic>
 #include <cstdint>
