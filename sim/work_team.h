@@ -62,9 +62,11 @@ class TWorkTeam
 
     // How many parts `items` items of work are worth: one per MinimumPart
     // items, at least one and at most Size(). Fewer items in a part are not
-    // worth a join.
+    // worth a join. (The 20500 points the window starts with make four
+    // parts; with twice this minimum they made two, which on processors that
+    // share a core ran no faster than one thread.)
     int PartsFor(int64_t items) const;
-    static constexpr int32_t MinimumPart = 8192;
+    static constexpr int32_t MinimumPart = 4096;
 
     // Runs job(part) for every part in 0 .. parts - 1 (1 <= parts <= Size()),
     // part 0 on the calling thread; returns when all are done. `job` must not
