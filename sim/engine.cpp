@@ -16,9 +16,8 @@ namespace
 
 // As many threads as asked up to MaximumEngineThreads (a pool is cut into at
 // most a part per TWorkTeam::MinimumPart points, so more threads than that
-// only wait); the
-// engine's own choice stops at AutomaticThreads, beyond which the memory
-// traffic of the moves, not the arithmetic, sets the pace.
+// only wait); the engine's own choice stops at AutomaticThreads, beyond which
+// the memory traffic of the moves, not the arithmetic, sets the pace.
 constexpr int AutomaticThreads = 4;
 
 static_assert(std::atomic<bool>::is_always_lock_free,

@@ -18,9 +18,10 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
 
 // Joins in a row that keep the caller waiting longer than the other parts
-// would have taken it alone, before the helpers rest; and the longest rest, in Runs (a few seconds
-// of a run). A join that waits far longer than that found a helper descheduled, its core taken by
-// other work: the helpers rest at once.
+// would have taken it alone, before the helpers rest; and the longest rest,
+// in Runs (a few seconds of a run). A join that waits far longer than the
+// caller's own part found a helper descheduled, its core taken by other work:
+// the helpers rest at once.
 constexpr int SlowJoinsToRest = 3;
 constexpr int64_t LongestRest = 65536;
 constexpr int DescheduledFactor = 8;

@@ -42,9 +42,10 @@ int SizeAfterJoins(milliseconds own, milliseconds helper, int joins)
     return team.Size();
 }
 
-// Helpers that take twice the caller's time still finish the four parts in
-// half the time the caller alone would need: the team keeps working, though
-// every join waits longer than the caller's own part took.
+// Helpers that take two and a half times as long as the caller's part still
+// finish the four parts sooner than the caller could alone (25 ms against
+// 40): the team keeps working, though every join waits longer than the
+// caller's own part took.
 TEST(WorkTeamTest, KeepsWorkingWhileTheHelpersStillSaveTime)
 {
     EXPECT_EQ(SizeAfterJoins(milliseconds(10), milliseconds(25), 8), 4);
