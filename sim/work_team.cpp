@@ -23,6 +23,7 @@ constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
 // caller's own part found a helper descheduled, its core taken by other work:
 // the helpers rest at once.
 constexpr int SlowJoinsToRest = 3;
+constexpr int64_t ShortestRest = 64;
 constexpr int64_t LongestRest = 65536;
 constexpr int DescheduledFactor = 8;
 constexpr Clock::duration DescheduledWait = std::chrono::microseconds(50);
@@ -105,10 +106,13 @@ TWorkTeam::TWorkTeam(int threads, TResting resting) : Resting(resting)
 {
     for (int i = 1; i < threads; ++i)
     {
+        Order.push_back(Helpers.size());
         Helpers.push_back(std::make_unique<THelper>());
         THelper& helper = *Helpers.back();
         helper.Thread = std::thread([this, &helper] { Serve(helper); });
     }
+    Rests.resize(Helpers.size(), TRest{0, ShortestRest});
+    WorkingCount = Helpers.size();
 }
 
 TWorkTeam::~TWorkTeam()
@@ -124,7 +128,7 @@ TWorkTeam::~TWorkTeam()
 
 int TWorkTeam::Size() const
 {
-    return RestLeft > 0 ? 1 : 1 + static_cast<int>(Helpers.size());
+    return 1 + static_cast<int>(WorkingCount);
 }
 
 int TWorkTeam::PartsFor(int64_t items) const
@@ -151,61 +155,105 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
 {
     if (parts <= 1)
     {
-        if (RestLeft > 0)
-            --RestLeft;
         if (parts == 1)
             call(job, 0);
+        CountDownRests();
         return;
     }
 
+    // Part k + 1 goes to the k-th helper in Order: the helpers at work
+    // first, then those resting, which get parts only from a caller that
+    // splits one piece of work into several Runs of the same parts and sees
+    // a helper rested on the way.
     const auto helpers = static_cast<std::size_t>(parts - 1);
-    for (std::size_t i = 0; i < helpers; ++i)
+    for (std::size_t k = 0; k < helpers; ++k)
     {
-        THelper& helper = *Helpers[i];
+        THelper& helper = *Helpers[Order[k]];
         helper.Call = call;
         helper.Context = job;
-        helper.Part = static_cast<int>(i) + 1;
+        helper.Part = static_cast<int>(k) + 1;
         helper.Job.fetch_add(1, std::memory_order_release);
         WakeOne(helper.Job);
     }
     const Clock::time_point begun = Clock::now();
     call(job, 0);
     const Clock::time_point own = Clock::now();
-    for (std::size_t i = 0; i < helpers; ++i)
+    // The helper that kept the caller waiting longest: the one whose part
+    // was still running longest after the ones before it had finished.
+    std::size_t latest = Order[0];
+    Clock::duration longest = Clock::duration::zero();
+    Clock::time_point waited = own;
+    for (std::size_t k = 0; k < helpers; ++k)
     {
-        THelper& helper = *Helpers[i];
+        THelper& helper = *Helpers[Order[k]];
         const uint64_t handedOut = helper.Job.load(std::memory_order_relaxed);
         for (uint64_t done = helper.Done.load(std::memory_order_acquire); done != handedOut;
              done = helper.Done.load(std::memory_order_acquire))
             AwaitChange(helper.Done, done);
+        const Clock::time_point finished = Clock::now();
+        if (finished - waited > longest)
+        {
+            longest = finished - waited;
+            latest = Order[k];
+        }
+        waited = finished;
     }
-    const Clock::time_point joined = Clock::now();
 
     const Clock::duration ownPart = own - begun;
-    const Clock::duration wait = joined - own;
+    const Clock::duration wait = waited - own;
     if (wait > DescheduledFactor * ownPart + DescheduledWait)
-        Rest();
+        Rest(latest);
     // The team took own + wait where the caller alone would take about
     // parts * own.
     else if (wait > (parts - 1) * ownPart)
     {
         if (++SlowJoins >= SlowJoinsToRest)
-            Rest();
+            Rest(latest);
     }
     else
     {
         SlowJoins = 0;
-        NextRest = std::max<int64_t>(NextRest / 2, 64);
+        for (std::size_t k = 0; k < helpers; ++k)
+        {
+            TRest& rest = Rests[Order[k]];
+            rest.Next = std::max<int64_t>(rest.Next / 2, ShortestRest);
+        }
     }
+    CountDownRests();
 }
 
-void TWorkTeam::Rest()
+void TWorkTeam::Rest(std::size_t helper)
 {
     SlowJoins = 0;
-    if (Resting == TResting::Never)
+    if (Resting == TResting::Never || Rests[helper].Left > 0)
         return;
-    RestLeft = NextRest;
-    NextRest = std::min(NextRest * 4, LongestRest);
+    TRest& rest = Rests[helper];
+    rest.Left = rest.Next;
+    rest.Next = std::min(rest.Next * 4, LongestRest);
+    ArrangeOrder();
+}
+
+void TWorkTeam::CountDownRests()
+{
+    if (WorkingCount == Helpers.size())
+        return;
+    for (TRest& rest : Rests)
+        if (rest.Left > 0)
+            --rest.Left;
+    ArrangeOrder();
+}
+
+void TWorkTeam::ArrangeOrder()
+{
+    std::size_t next = 0;
+    for (bool working : {true, false})
+    {
+        for (std::size_t helper = 0; helper < Helpers.size(); ++helper)
+            if ((Rests[helper].Left == 0) == working)
+                Order[next++] = helper;
+        if (working)
+            WorkingCount = next;
+    }
 }
 
 } // namespace orlith

@@ -16,18 +16,21 @@
 // long on a virtual machine, so helpers that slept between parts made two
 // threads no faster than one.
 //
-// A join is cheap on an idle machine but ruinous when the helpers' cores are
+// A join is cheap on an idle machine but ruinous when a helper's core is
 // busy with other work: a descheduled helper keeps the caller waiting for a
 // time slice. So the caller measures each join, and when a helper kept it
 // waiting far longer than its own part took (a helper off its core), or a
 // few times in a row longer than the other parts would have taken it alone
-// (the team lost time), the team rests for a while, four times longer after
-// each relapse and shorter again while joins go well: Size() is then 1 and
-// the caller does all the work itself. Measured beside a core kept busy, two
-// threads then run as fast as one. A wait longer than the caller's own part
-// alone is no reason to rest: four parts whose helpers take twice as long as
-// the caller still finish in half the time the caller needs for all four
-// (helpers on virtual processors that share a core run that much slower).
+// (the team lost time), the helper that kept it waiting longest rests for a
+// while, four times longer after each relapse and shorter again while joins
+// go well; the others go on. Size() counts the caller and the helpers at
+// work; with all of them resting it is 1 and the caller does all the work
+// itself. Measured beside a core kept busy, two threads then run as fast as
+// one, and four threads on four processors 1.5 times as fast as one. A wait longer than the
+// caller's own part alone is no reason to rest: four parts whose helpers take
+// twice as long as the caller still finish in half the time the caller needs
+// for all four (helpers on virtual processors that share a core run that
+// much slower).
 
 #include <atomic>
 #include <cstdint>
@@ -56,8 +59,7 @@ class TWorkTeam
     TWorkTeam(const TWorkTeam&) = delete;
     TWorkTeam& operator=(const TWorkTeam&) = delete;
 
-    // How many parts the next Run may be given: 1 + the helpers while they are
-    // in use, 1 while they rest.
+    // How many parts the next Run may be given: 1 + the helpers at work.
     int Size() const;
 
     // How many parts `items` items of work are worth: one per MinimumPart
@@ -68,8 +70,11 @@ class TWorkTeam
     int PartsFor(int64_t items) const;
     static constexpr int32_t MinimumPart = 4096;
 
-    // Runs job(part) for every part in 0 .. parts - 1 (1 <= parts <= Size()),
-    // part 0 on the calling thread; returns when all are done. `job` must not
+    // Runs job(part) for every part in 0 .. parts - 1, part 0 on the calling
+    // thread; returns when all are done. 1 <= parts <= the threads the team
+    // was made with: a caller takes Size() (or PartsFor) once for a piece of
+    // work and may keep that count for its later Runs, though a helper rested
+    // meanwhile. `job` must not
     // throw, and must not call Run of this team.
     template <typename Job> void Run(int parts, Job& job) { RunParts(parts, &CallJob<Job>, &job); }
 
@@ -84,14 +89,30 @@ class TWorkTeam
 
     void RunParts(int parts, TPartCall call, void* job);
     void Serve(THelper& helper);
-    void Rest();
+    // Rests helper `helper` (an index into Helpers).
+    void Rest(std::size_t helper);
+    // Counts a Run off every rest; a helper whose rest is over works again.
+    void CountDownRests();
+    // Puts the helpers at work first in Order, in their own order, and
+    // counts them.
+    void ArrangeOrder();
+
+    // How long a helper rests, in Runs: what is left of its rest, and the
+    // length of its next one.
+    struct TRest
+    {
+        int64_t Left;
+        int64_t Next;
+    };
 
     std::vector<std::unique_ptr<THelper>> Helpers;
     TResting Resting;
-    // Slow joins in a row, Runs left to rest, and the next rest's length.
+    // Kept by the caller alone: the rests of the helpers; every helper, the
+    // WorkingCount at work (not resting) first; and the slow joins in a row.
+    std::vector<TRest> Rests;
+    std::vector<std::size_t> Order;
+    std::size_t WorkingCount = 0;
     int SlowJoins = 0;
-    int64_t RestLeft = 0;
-    int64_t NextRest = 64;
 };
 
 // The first item of part `part` when `count` items are cut into `parts` parts:

@@ -31,14 +31,15 @@ TEST(WorkTeamTest, RunsEveryPartOnceForEveryPartCount)
     }
 }
 
-// Joins of a team of four whose helpers each take `helper` where the caller's
-// own part takes `own`; how many parts the team gives after `joins` of them.
+// A team of four whose helpers each take `helper` where the caller's own
+// part takes `own`, after `joins` Runs of as many parts as it gives: how
+// many parts it gives then.
 int SizeAfterJoins(milliseconds own, milliseconds helper, int joins)
 {
     TWorkTeam team(4);
     auto job = [&](int part) { std::this_thread::sleep_for(part == 0 ? own : helper); };
-    for (int i = 0; i < joins && team.Size() == 4; ++i)
-        team.Run(4, job);
+    for (int i = 0; i < joins; ++i)
+        team.Run(team.Size(), job);
     return team.Size();
 }
 
@@ -52,10 +53,51 @@ TEST(WorkTeamTest, KeepsWorkingWhileTheHelpersStillSaveTime)
 }
 
 // Helpers that keep the caller waiting longer than it would take to do all
-// the parts itself lose the team time: it rests, and the caller works alone.
+// the parts itself lose the team time: one after the other they rest, until
+// the caller works alone.
 TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
 {
-    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 3), 1);
+    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 5), 1);
+}
+
+// One helper far slower than the others, as one whose processor another
+// program keeps busy: it rests, and the others go on sharing the work.
+TEST(WorkTeamTest, OnlyTheHelperThatKeptTheCallerWaitingRests)
+{
+    TWorkTeam team(4);
+    std::atomic<std::thread::id> slow{};
+    std::atomic<int> slowParts{0};
+    auto job = [&](int part)
+    {
+        if (part == 3)
+        {
+            std::thread::id none{};
+            slow.compare_exchange_strong(none, std::this_thread::get_id());
+        }
+        if (std::this_thread::get_id() == slow.load())
+        {
+            slowParts.fetch_add(1);
+            std::this_thread::sleep_for(milliseconds(60));
+        }
+        else
+        {
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+    };
+    team.Run(4, job);
+    EXPECT_EQ(team.Size(), 3);
+    for (int i = 0; i < 5; ++i)
+        team.Run(team.Size(), job);
+    EXPECT_EQ(team.Size(), 3);
+    EXPECT_EQ(slowParts.load(), 1) << "the resting helper was given parts";
+
+    // A caller may keep the parts it took for one piece of work, as the
+    // redraw does for its gathering and its writes: every part still runs.
+    std::array<std::atomic<int>, 4> runs{};
+    auto count = [&](int part) { runs[static_cast<std::size_t>(part)].fetch_add(1); };
+    team.Run(4, count);
+    for (int part = 0; part < 4; ++part)
+        EXPECT_EQ(runs[static_cast<std::size_t>(part)].load(), 1) << "part " << part;
 }
 
 } // namespace
