@@ -26,11 +26,12 @@
 // go well; the others go on. Size() counts the caller and the helpers at
 // work; with all of them resting it is 1 and the caller does all the work
 // itself. Measured beside a core kept busy, two threads then run as fast as
-// one, and four threads on four processors 1.5 times as fast as one. A wait longer than the
-// caller's own part alone is no reason to rest: four parts whose helpers take
-// twice as long as the caller still finish in half the time the caller needs
-// for all four (helpers on virtual processors that share a core run that
-// much slower).
+// one, and four threads on four processors 1.5 times as fast as one.
+//
+// A wait longer than the caller's own part alone is no reason to rest: four
+// parts whose helpers take twice as long as the caller still finish in half
+// the time the caller needs for all four (helpers on virtual processors that
+// share a core run that much slower).
 
 #include <atomic>
 #include <cstdint>
@@ -74,8 +75,7 @@ class TWorkTeam
     // thread; returns when all are done. 1 <= parts <= the threads the team
     // was made with: a caller takes Size() (or PartsFor) once for a piece of
     // work and may keep that count for its later Runs, though a helper rested
-    // meanwhile. `job` must not
-    // throw, and must not call Run of this team.
+    // meanwhile. `job` must not throw, and must not call Run of this team.
     template <typename Job> void Run(int parts, Job& job) { RunParts(parts, &CallJob<Job>, &job); }
 
   private:
