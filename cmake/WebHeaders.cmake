@@ -30,8 +30,8 @@ endforeach()
 # written as plain loops of two doubles, which the compiler turns into
 # WebAssembly's 128-bit SIMD (-msimd128) only in part. The move, projection
 # and density kernels, where the time goes, use WebAssembly's double lanes
-# through sim/wasm_double_lanes.h instead (sim/kernel_lanes.h chooses). Additions, multiplications and
-# comparisons give the same bits either way.
+# through sim/wasm_double_lanes.h instead (sim/kernel_lanes.h chooses).
+# Additions, multiplications and comparisons give the same bits either way.
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_OPTIONS -msimd128)
 set_property(TARGET PkgConfig::HWY PROPERTY INTERFACE_COMPILE_DEFINITIONS HWY_COMPILE_ONLY_EMU128)
 

@@ -5,12 +5,14 @@
 
 // The operations of Highway that the move, projection and density kernels
 // use, on two lanes of double in WebAssembly's 128-bit SIMD, for the web
-// build. Highway 1.0.3 (Debian's) has no double lanes in its WASM target, and its EMU128 target
-// writes each operation as a loop over an array, which the compiler turns into vector code only in
-// part: the kernel then ran at about half the speed it runs at here. The names, arguments and
-// meanings are Highway's, so that the kernel is written once; each operation is the one IEEE
-// operation per lane that Highway's is (no contraction into fused multiply-adds: these are explicit
-// instructions), so the results are the same bits.
+// build. Highway 1.0.3 (Debian's) has no double lanes in its WASM target,
+// and its EMU128 target writes each operation as a loop over an array, which
+// the compiler turns into vector code only in part: the kernel then ran at
+// about half the speed it runs at here. The names, arguments and meanings
+// are Highway's, so that the kernel is written once; each operation is the
+// one IEEE operation per lane that Highway's is (no contraction into fused
+// multiply-adds: these are explicit instructions), so the results are the
+// same bits.
 //
 // Only for code compiled with -msimd128; a kernel chooses these in place of
 // Highway's where that holds and Highway's target is EMU128

@@ -106,13 +106,13 @@ TWorkTeam::TWorkTeam(int threads, TResting resting) : Resting(resting)
 {
     for (int i = 1; i < threads; ++i)
     {
-        Order.push_back(Helpers.size());
         Helpers.push_back(std::make_unique<THelper>());
         THelper& helper = *Helpers.back();
         helper.Thread = std::thread([this, &helper] { Serve(helper); });
     }
     Rests.resize(Helpers.size(), TRest{0, ShortestRest});
-    WorkingCount = Helpers.size();
+    Order.resize(Helpers.size());
+    ArrangeOrder();
 }
 
 TWorkTeam::~TWorkTeam()
@@ -179,7 +179,8 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     call(job, 0);
     const Clock::time_point own = Clock::now();
     // The helper that kept the caller waiting longest: the one whose part
-    // was still running longest after the ones before it had finished.
+    // was still running longest after the ones before it had finished. The
+    // clock is read only after a helper the caller had to wait for.
     std::size_t latest = Order[0];
     Clock::duration longest = Clock::duration::zero();
     Clock::time_point waited = own;
@@ -187,8 +188,10 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     {
         THelper& helper = *Helpers[Order[k]];
         const uint64_t handedOut = helper.Job.load(std::memory_order_relaxed);
-        for (uint64_t done = helper.Done.load(std::memory_order_acquire); done != handedOut;
-             done = helper.Done.load(std::memory_order_acquire))
+        uint64_t done = helper.Done.load(std::memory_order_acquire);
+        if (done == handedOut)
+            continue;
+        for (; done != handedOut; done = helper.Done.load(std::memory_order_acquire))
             AwaitChange(helper.Done, done);
         const Clock::time_point finished = Clock::now();
         if (finished - waited > longest)
