@@ -5,6 +5,7 @@
 
 #include "render/field_renderer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orlith
@@ -60,10 +61,15 @@ void TBandedWrites::Fit(const TRaster& field)
         throw std::length_error("the field picture has more pixels than a redraw can sort");
     Width = field.Width();
     Height = field.Height();
-    const auto rows = static_cast<std::size_t>(Height);
+    // Row r lies in band r * Bands / rows, so band b begins at the least r
+    // with r * Bands >= b * rows.
+    const auto rows = static_cast<uint32_t>(Height);
+    for (uint32_t band = 0; band <= Bands; ++band)
+        BandStart[band] = (band * rows + Bands - 1) / Bands;
     BandOfRow.resize(rows);
-    for (std::size_t row = 0; row < rows; ++row)
-        BandOfRow[row] = static_cast<uint8_t>(row * Bands / rows);
+    for (uint32_t band = 0; band < Bands; ++band)
+        std::fill(BandOfRow.begin() + BandStart[band], BandOfRow.begin() + BandStart[band + 1],
+                  static_cast<uint8_t>(band));
 }
 
 TBandedWrites::TGatherer TBandedWrites::Gatherer(TWriteKind kind, int part, int32_t first) const

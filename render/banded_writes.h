@@ -17,6 +17,7 @@
 // nothing to decide per point: each thread writes only the lists of its
 // bands, whose pixels no other thread touches.
 
+#include "render/gather_kernel.h"
 #include "render/raster.h"
 #include "sim/state.h"
 
@@ -73,6 +74,9 @@ class TBandedWrites
             Lists[band][Counts[band]++] = pixel << 8 | level;
         }
 
+        // The lists as the vector gathering fills them (gather_kernel.h).
+        TBandLists VectorLists() { return {Lists.data(), Counts.data()}; }
+
       private:
         friend class TBandedWrites;
         std::array<uint32_t*, Bands> Lists{};
@@ -100,6 +104,10 @@ class TBandedWrites
     };
     static TBandRange BandsOf(int part, int parts);
 
+    // The first row of each band of the picture of Begin, and its height
+    // after the last.
+    const uint32_t* BandStarts() const { return BandStart.data(); }
+
     // Makes every write gathered for `band`, into the picture of Begin.
     void WriteBand(int band, TRaster& field) const;
 
@@ -119,8 +127,9 @@ class TBandedWrites
         std::array<int32_t, Bands> Counts{};
     };
     std::array<std::array<TList, MaximumParts>, WriteKinds> Lists{};
-    // The band of each row of the picture of Begin.
+    // The band of each row of the picture of Begin, and the first row of each.
     std::vector<uint8_t> BandOfRow;
+    std::array<uint32_t, Bands + 1> BandStart{};
     int32_t Width = 0;
     int32_t Height = 0;
     int Parts = 1;

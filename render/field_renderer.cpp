@@ -225,7 +225,22 @@ void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int3
     // Each point's erase is gathered before its new pixel replaces the old.
     const auto first = static_cast<std::size_t>(begin);
     const auto both = static_cast<std::size_t>(std::max(begin, std::min({end, erases, draws})));
-    for (std::size_t i = first; i < both; ++i)
+    TGatherPass pass{};
+    pass.NowX = now.PixX.data() + first;
+    pass.NowY = now.PixY.data() + first;
+    pass.NowZ = now.PixZ.data() + first;
+    pass.PixX = points.PixX.data() + first;
+    pass.PixY = points.PixY.data() + first;
+    pass.PixZ = points.PixZ.data() + first;
+    pass.Count = static_cast<int32_t>(both - std::min(first, both));
+    pass.Width = static_cast<uint32_t>(Field.Width());
+    pass.Height = static_cast<uint32_t>(Field.Height());
+    pass.FlipHeight = static_cast<uint32_t>(std::max(height, 0));
+    pass.BandStarts = Writes.BandStarts();
+    pass.Bands = TBandedWrites::Bands;
+    pass.Erases = erase.VectorLists();
+    pass.Draws = draw.VectorLists();
+    for (std::size_t i = first + static_cast<std::size_t>(GatherPixels(pass)); i < both; ++i)
     {
         eraseIfLeft(i);
         drawAndKeep(i);

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Tandrel
+
+#pragma once
+
+// The vector half of the redraw's gathering: for a run of points that are
+// both erased and drawn, the entries of their erases and draws, appended to
+// the band lists in pool order, and their new pixels kept as the last drawn
+// ones. It does what TBandedWrites::TGatherer::Add does point by point, for a
+// vector of points at once: each band takes the vector's entries of its rows,
+// packed in lane order, so a list ends up exactly as the point-by-point
+// gathering leaves it.
+
+#include <cstdint>
+
+namespace orlith
+{
+
+// One kind's lists: Lists[b] receives band b's entries from Counts[b] on.
+struct TBandLists
+{
+    uint32_t* const* Lists;
+    int32_t* Counts;
+};
+
+struct TGatherPass
+{
+    // This redraw's projection of the points.
+    const int32_t* NowX;
+    const int32_t* NowY;
+    const int32_t* NowZ;
+    // The points' last-drawn pixels: read for the erases, then set to now.
+    int32_t* PixX;
+    int32_t* PixY;
+    int32_t* PixZ;
+    int32_t Count;
+    // The picture's size, where entries outside it are skipped.
+    uint32_t Width;
+    uint32_t Height;
+    // The height a row is flipped by, as flipHeight - 1 - y, for the y from 0
+    // to flipHeight - 1; other rows are skipped.
+    uint32_t FlipHeight;
+    // The first row of each band, and the picture's height after the last.
+    const uint32_t* BandStarts;
+    int32_t Bands;
+    TBandLists Erases;
+    TBandLists Draws;
+};
+
+// Gathers the first points of the pass, a whole number of vectors, and
+// returns how many; the rest, fewer than a vector, are the caller's, and all
+// of them where the vector unit is emulated. Every
+// list must have room for one entry per point after its count, and a full
+// vector of room past its last entry within the points' share: a band's
+// entries are written a whole vector at a time and counted by what they hold.
+int32_t GatherPixels(const TGatherPass& pass);
+
+} // namespace orlith
