@@ -11,9 +11,9 @@
 // as in a redraw that went through the pools one after the other, and ends
 // with the same colour.
 //
-// This pays twice. The writes of one band stay within a few hundred kilobytes,
-// which the core's own cache holds from the erases to the draws, where the
-// whole picture does not fit. And the bands can be shared among threads with
+// This pays twice. The writes of one band stay within the core's own cache
+// (most of a band's 750 kB) from the erases to the draws, where the whole
+// picture does not fit. And the bands can be shared among threads with
 // nothing to decide per point: each thread writes only the lists of its
 // bands, whose pixels no other thread touches.
 
@@ -42,8 +42,11 @@ inline constexpr int WriteKinds = 4;
 class TBandedWrites
 {
   public:
-    // Bands per redraw: eight bands of a 1000-row picture are 375 kB each.
-    static constexpr int Bands = 8;
+    // Bands per redraw: four bands of a 1000-row picture are 750 kB each.
+    // The gathering packs each vector of points into every band
+    // (gather_kernel.h), a pass a band: with eight bands of 375 kB a run's
+    // redraw took a quarter longer, with two 5 % longer on one thread.
+    static constexpr int Bands = 4;
     // The most parts that gather at once.
     static constexpr int MaximumParts = 8;
 
