@@ -18,20 +18,19 @@ namespace HWY_NAMESPACE
 // Integer lanes only, which Highway has on every target, the web's included.
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Appends the lanes of `entries` that `wanted` selects, row by row of their
-// band, to `lists`.
+// Appends the lanes of `entries` that `wanted` selects, each to the list of
+// the band that holds its row, in lane order.
 template <class D, class V, class M>
 void AddToBands(D d, const TGatherPass& pass, const TBandLists& lists, V rows, V entries, M wanted)
 {
-    for (int32_t b = 0; b < pass.Bands; ++b)
+    for (std::size_t band = 0; band < static_cast<std::size_t>(pass.Bands); ++band)
     {
-        const auto first = static_cast<std::size_t>(b);
-        const M inBand = hn::And(hn::Not(hn::Lt(rows, hn::Set(d, pass.BandStarts[first]))),
-                                 hn::Lt(rows, hn::Set(d, pass.BandStarts[first + 1])));
+        const M inBand = hn::And(hn::Not(hn::Lt(rows, hn::Set(d, pass.BandStarts[band]))),
+                                 hn::Lt(rows, hn::Set(d, pass.BandStarts[band + 1])));
         const M kept = hn::And(wanted, inBand);
         // The whole vector is stored; only the packed lanes are counted.
-        hn::StoreU(hn::Compress(entries, kept), d, lists.Lists[first] + lists.Counts[first]);
-        lists.Counts[first] += static_cast<int32_t>(hn::CountTrue(d, kept));
+        hn::StoreU(hn::Compress(entries, kept), d, lists.Lists[band] + lists.Counts[band]);
+        lists.Counts[band] += static_cast<int32_t>(hn::CountTrue(d, kept));
     }
 }
 
@@ -55,7 +54,7 @@ int32_t GatherPixels(const TGatherPass& pass)
     // Whether a pixel is written. Compared unsigned, a negative coordinate is
     // one beyond every size, so one test each skips it; a row is tested as
     // the point's y, before the flip, and then as the picture's row.
-    const auto Inside = [&](auto x, auto y, auto row)
+    const auto inside = [&](auto x, auto y, auto row)
     { return hn::And(hn::Lt(y, flipHeight), hn::And(hn::Lt(x, width), hn::Lt(row, height))); };
 
     int32_t i = 0;
@@ -78,14 +77,14 @@ int32_t GatherPixels(const TGatherPass& pass)
         const auto eraseRow = hn::Sub(top, eraseY);
         const auto eraseEntry = hn::ShiftLeft<8>(hn::Add(hn::Mul(eraseRow, width), eraseX));
         AddToBands(du, pass, pass.Erases, eraseRow, eraseEntry,
-                   hn::And(hn::RebindMask(du, left), Inside(eraseX, eraseY, eraseRow)));
+                   hn::And(hn::RebindMask(du, left), inside(eraseX, eraseY, eraseRow)));
 
         const auto drawX = hn::BitCast(du, nowX);
         const auto drawY = hn::BitCast(du, nowY);
         const auto drawRow = hn::Sub(top, drawY);
         const auto drawEntry = hn::Or(hn::ShiftLeft<8>(hn::Add(hn::Mul(drawRow, width), drawX)),
                                       hn::And(hn::BitCast(du, nowZ), levelBits));
-        AddToBands(du, pass, pass.Draws, drawRow, drawEntry, Inside(drawX, drawY, drawRow));
+        AddToBands(du, pass, pass.Draws, drawRow, drawEntry, inside(drawX, drawY, drawRow));
     }
     return i;
 #endif
