@@ -143,6 +143,52 @@ class RendererTest : public testing::Test
     TFieldRenderer renderer{*state, field, noLens, noCave};
 };
 
+// Positions around each boundary k / perUnit, k from `from` to `to`: three
+// doubles below it, the nearest one and three above.
+std::vector<double> AroundPixelEdges(int32_t from, int32_t to, double extent, double size)
+{
+    std::vector<double> values;
+    for (int32_t k = from; k <= to; ++k)
+    {
+        double value = k * extent / size;
+        for (int step = 0; step < 3; ++step)
+            value = std::nextafter(value, -HUGE_VAL);
+        for (int step = 0; step < 7; ++step, value = std::nextafter(value, HUGE_VAL))
+            values.push_back(value);
+    }
+    return values;
+}
+
+// The redraw projects its pools in vector code and takes the exact path only
+// for the points too near a pixel's edge for double arithmetic to be sure: it
+// keeps the pixels of ProjectPoint around every column, row and depth edge.
+TEST_F(RendererTest, RedrawKeepsTheExactPixelsAtEveryPixelEdge)
+{
+    const std::vector<double> sides = AroundPixelEdges(-3, 1002, 10.0, 999.0);
+    const std::vector<double> depths = AroundPixelEdges(-3, 201, 10.0, 199.0);
+    const auto count = static_cast<int32_t>(sides.size());
+    ASSERT_LE(count, PoolCapacity);
+    state->FreeCount = count;
+    state->FluxCount = 0;
+    state->FluxShown = 0;
+    for (std::size_t i = 0; i < sides.size(); ++i)
+    {
+        const TGranuleRef point = Granule(static_cast<int32_t>(i));
+        point.X = sides[i];
+        point.Y = sides[(i * 7 + 3) % sides.size()];
+        point.Z = depths[i % depths.size()];
+    }
+    renderer.RedrawField();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const TGranuleRef point = Granule(i);
+        const TProjectedPoint exact = ProjectPoint(*state, point);
+        ASSERT_EQ(point.PixX, exact.PixX) << i << " " << std::hexfloat << point.X;
+        ASSERT_EQ(point.PixY, exact.PixY) << i << " " << std::hexfloat << point.Y;
+        ASSERT_EQ(point.PixZ, exact.PixZ) << i << " " << std::hexfloat << point.Z;
+    }
+}
+
 struct RowFlipCase
 {
     double x, y;
