@@ -80,6 +80,41 @@ int32_t InPool(int32_t count)
     return std::clamp(count, 0, PoolCapacity);
 }
 
+// scale / extent of each coordinate, rounded to double, for the vector
+// projection's estimates.
+struct TProjectionRatios
+{
+    double X;
+    double Y;
+    double Z;
+};
+
+TProjectionRatios ProjectionRatios(const SimulationState& state)
+{
+    return {static_cast<double>((state.FieldWidth - 1) / static_cast<Extended>(state.WorldWidth)),
+            static_cast<double>((state.FieldHeight - 1) / static_cast<Extended>(state.WorldHeight)),
+            static_cast<double>((state.FieldDepth - 1) / static_cast<Extended>(state.WorldDepth))};
+}
+
+// The exact projection of the points of a pool from `First` on, for the vector
+// gathering's unsure points.
+struct TExactContext
+{
+    const SimulationState* State;
+    const TGranulePool* Pool;
+    int32_t First;
+};
+
+void ProjectExactly(const void* context, int32_t index, int32_t& pixX, int32_t& pixY, int32_t& pixZ)
+{
+    const auto& exact = *static_cast<const TExactContext*>(context);
+    const TProjectedPoint point =
+        ProjectPoint(*exact.State, (*exact.Pool)[static_cast<std::size_t>(exact.First + index)]);
+    pixX = point.PixX;
+    pixY = point.PixY;
+    pixZ = point.PixZ;
+}
+
 } // namespace
 
 TProjectedPoint ProjectPoint(const SimulationState& state, const TGranule& point)
@@ -103,12 +138,10 @@ void TPoolProjection::Project(const SimulationState& state, const TGranulePool& 
     pass.Y = pool.Y.data() + first;
     pass.Z = pool.Z.data() + first;
     pass.Count = end - begin;
-    pass.XRatio =
-        static_cast<double>((state.FieldWidth - 1) / static_cast<Extended>(state.WorldWidth));
-    pass.YRatio =
-        static_cast<double>((state.FieldHeight - 1) / static_cast<Extended>(state.WorldHeight));
-    pass.ZRatio =
-        static_cast<double>((state.FieldDepth - 1) / static_cast<Extended>(state.WorldDepth));
+    const TProjectionRatios ratios = ProjectionRatios(state);
+    pass.XRatio = ratios.X;
+    pass.YRatio = ratios.Y;
+    pass.ZRatio = ratios.Z;
     pass.PixX = PixX.data() + first;
     pass.PixY = PixY.data() + first;
     pass.PixZ = PixZ.data() + first;
@@ -194,13 +227,43 @@ void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int3
     const int32_t projected = std::max(erases, draws);
     const int32_t begin = PartBegin(projected, part, parts);
     const int32_t end = PartBegin(projected, part + 1, parts);
-    now.Project(State, points, begin, end);
+    // The points that are both erased and drawn, from `begin` on.
+    const int32_t both = std::max(begin, std::min({end, erases, draws}));
 
     TBandedWrites::TGatherer erase =
         Writes.Gatherer(flux ? TWriteKind::FluxErase : TWriteKind::GranuleErase, part, begin);
     TBandedWrites::TGatherer draw =
         Writes.Gatherer(flux ? TWriteKind::FluxDraw : TWriteKind::GranuleDraw, part, begin);
     const int32_t height = State.FieldHeight;
+
+    // Whole vectors of them are projected and gathered at once; the rest is
+    // projected, then gathered point by point.
+    const auto first = static_cast<std::size_t>(begin);
+    const TExactContext exact{&State, &points, begin};
+    const TProjectionRatios ratios = ProjectionRatios(State);
+    TGatherPass pass{};
+    pass.X = points.X.data() + first;
+    pass.Y = points.Y.data() + first;
+    pass.Z = points.Z.data() + first;
+    pass.XRatio = ratios.X;
+    pass.YRatio = ratios.Y;
+    pass.ZRatio = ratios.Z;
+    pass.Exact = &ProjectExactly;
+    pass.ExactContext = &exact;
+    pass.PixX = points.PixX.data() + first;
+    pass.PixY = points.PixY.data() + first;
+    pass.PixZ = points.PixZ.data() + first;
+    pass.Count = both - begin;
+    pass.Width = static_cast<uint32_t>(Field.Width());
+    pass.Height = static_cast<uint32_t>(Field.Height());
+    pass.FlipHeight = static_cast<uint32_t>(std::max(height, 0));
+    pass.BandStarts = Writes.BandStarts();
+    pass.Bands = TBandedWrites::Bands;
+    pass.Erases = erase.VectorLists();
+    pass.Draws = draw.VectorLists();
+    const int32_t rest = begin + GatherPixels(pass);
+    now.Project(State, points, rest, end);
+
     // A row outside 0..height - 1 stays outside after the flip: skipped.
     const auto eraseIfLeft = [&](std::size_t i)
     {
@@ -223,31 +286,16 @@ void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int3
         points.PixY[i] = pixY;
     };
     // Each point's erase is gathered before its new pixel replaces the old.
-    const auto first = static_cast<std::size_t>(begin);
-    const auto both = static_cast<std::size_t>(std::max(begin, std::min({end, erases, draws})));
-    TGatherPass pass{};
-    pass.NowX = now.PixX.data() + first;
-    pass.NowY = now.PixY.data() + first;
-    pass.NowZ = now.PixZ.data() + first;
-    pass.PixX = points.PixX.data() + first;
-    pass.PixY = points.PixY.data() + first;
-    pass.PixZ = points.PixZ.data() + first;
-    pass.Count = static_cast<int32_t>(both - std::min(first, both));
-    pass.Width = static_cast<uint32_t>(Field.Width());
-    pass.Height = static_cast<uint32_t>(Field.Height());
-    pass.FlipHeight = static_cast<uint32_t>(std::max(height, 0));
-    pass.BandStarts = Writes.BandStarts();
-    pass.Bands = TBandedWrites::Bands;
-    pass.Erases = erase.VectorLists();
-    pass.Draws = draw.VectorLists();
-    for (std::size_t i = first + static_cast<std::size_t>(GatherPixels(pass)); i < both; ++i)
+    const auto from = static_cast<std::size_t>(rest);
+    for (std::size_t i = from; i < static_cast<std::size_t>(both); ++i)
     {
         eraseIfLeft(i);
         drawAndKeep(i);
     }
-    for (std::size_t i = both; i < static_cast<std::size_t>(std::min(end, erases)); ++i)
+    const auto onlyFrom = static_cast<std::size_t>(std::max(rest, both));
+    for (std::size_t i = onlyFrom; i < static_cast<std::size_t>(std::min(end, erases)); ++i)
         eraseIfLeft(i);
-    for (std::size_t i = both; i < static_cast<std::size_t>(std::min(end, draws)); ++i)
+    for (std::size_t i = onlyFrom; i < static_cast<std::size_t>(std::min(end, draws)); ++i)
         drawAndKeep(i);
     Writes.Keep(erase);
     Writes.Keep(draw);

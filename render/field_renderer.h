@@ -84,9 +84,10 @@ struct TSpritePlacements
 // than 64-bit arithmetic would put it). An unknown kind gives none.
 TSpritePlacements PlaceBodySprites(const SimulationState& state);
 
-// Where every point of a pool in use would be drawn now: the projection of
-// each, made once per redraw for both its erase and its draw. Holds room for a
-// whole pool, so that a redraw allocates nothing.
+// Where the points of a pool that the vector gathering leaves (the last few
+// of a part, and all of them where vector lanes are emulated) would be drawn
+// now: the projection of each, made once per redraw for both its erase and its
+// draw. Holds room for a whole pool, so that a redraw allocates nothing.
 struct TPoolProjection
 {
     std::vector<int32_t> PixX = std::vector<int32_t>(PoolCapacity);

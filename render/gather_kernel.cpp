@@ -9,14 +9,20 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
+#include "render/projection_lanes-inl.h"
+#include "sim/kernel_lanes.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace orlith
 {
 namespace HWY_NAMESPACE
 {
-// Integer lanes only, which Highway has on every target, the web's included.
-namespace hn = hwy::HWY_NAMESPACE;
+
+// Where the lanes are emulated (the web build), packing each band's lanes
+// costs more than gathering the points one by one: GatherPixels leaves them
+// all to its caller there (the web engine ran half as fast otherwise), and
+// the helpers are not built.
+#if HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
 
 // Appends the lanes of `entries` that `wanted` selects, each to the list of
 // the band that holds its row, in lane order.
@@ -34,12 +40,62 @@ void AddToBands(D d, const TGatherPass& pass, const TBandLists& lists, V rows, V
     }
 }
 
+// The pixels of one coordinate of a vector of points: two vectors of doubles
+// projected, truncated and joined; `unsure` gains the lanes that the exact
+// projection must settle.
+template <class DI>
+HWY_INLINE hn::Vec<DI> Project(DI di, const double* v, double ratio, bool& unsure)
+{
+    const hn::Repartition<double, DI> dd;
+    const hn::Rebind<int32_t, decltype(dd)> dh;
+    const auto half = hn::Lanes(dd);
+    const auto lowEstimate = hn::Mul(hn::LoadU(dd, v), hn::Set(dd, ratio));
+    const auto highEstimate = hn::Mul(hn::LoadU(dd, v + half), hn::Set(dd, ratio));
+    const auto low = hn::DemoteTo(dh, lowEstimate);
+    const auto high = hn::DemoteTo(dh, highEstimate);
+    unsure = unsure || !hn::AllFalse(dd, hn::Or(UnsureLanes(dd, lowEstimate, low),
+                                                UnsureLanes(dd, highEstimate, high)));
+    return hn::Combine(di, high, low);
+}
+
+// The pixels of the points `first` .. `first + lanes - 1`, into `pixX`,
+// `pixY` and `pixZ`, with the unsure lanes from the exact projection.
+template <class DI>
+void SettleUnsure(DI di, const TGatherPass& pass, int32_t first, hn::Vec<DI>& pixX,
+                  hn::Vec<DI>& pixY, hn::Vec<DI>& pixZ)
+{
+    const hn::Repartition<double, DI> dd;
+    const hn::Rebind<int32_t, decltype(dd)> dh;
+    const auto lanes = hn::Lanes(di);
+    HWY_ALIGN int32_t xs[HWY_MAX_BYTES / sizeof(int32_t)];
+    HWY_ALIGN int32_t ys[HWY_MAX_BYTES / sizeof(int32_t)];
+    HWY_ALIGN int32_t zs[HWY_MAX_BYTES / sizeof(int32_t)];
+    hn::Store(pixX, di, xs);
+    hn::Store(pixY, di, ys);
+    hn::Store(pixZ, di, zs);
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+    {
+        // The lane's own estimates, tested as the vector tested them (the
+        // same product, rounded alike), decide whether it is settled.
+        const auto i = static_cast<std::size_t>(first) + lane;
+        const auto unsure = [&](const double* v, double ratio, int32_t whole)
+        {
+            const auto estimate = hn::Set(dd, v[i] * ratio);
+            return !hn::AllFalse(dd, UnsureLanes(dd, estimate, hn::Set(dh, whole)));
+        };
+        if (unsure(pass.X, pass.XRatio, xs[lane]) || unsure(pass.Y, pass.YRatio, ys[lane]) ||
+            unsure(pass.Z, pass.ZRatio, zs[lane]))
+            pass.Exact(pass.ExactContext, static_cast<int32_t>(i), xs[lane], ys[lane], zs[lane]);
+    }
+    pixX = hn::Load(di, xs);
+    pixY = hn::Load(di, ys);
+    pixZ = hn::Load(di, zs);
+}
+#endif
+
 int32_t GatherPixels(const TGatherPass& pass)
 {
 #if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
-    // Where the lanes are emulated (the web build), packing each band's lanes
-    // costs more than gathering the points one by one: the caller does them
-    // all (half the web engine's speed otherwise).
     (void)pass;
     return 0;
 #else
@@ -60,9 +116,12 @@ int32_t GatherPixels(const TGatherPass& pass)
     int32_t i = 0;
     for (; i + lanes <= pass.Count; i += lanes)
     {
-        const auto nowX = hn::LoadU(di, pass.NowX + i);
-        const auto nowY = hn::LoadU(di, pass.NowY + i);
-        const auto nowZ = hn::LoadU(di, pass.NowZ + i);
+        bool unsure = false;
+        auto nowX = Project(di, pass.X + i, pass.XRatio, unsure);
+        auto nowY = Project(di, pass.Y + i, pass.YRatio, unsure);
+        auto nowZ = Project(di, pass.Z + i, pass.ZRatio, unsure);
+        if (HWY_UNLIKELY(unsure))
+            SettleUnsure(di, pass, i, nowX, nowY, nowZ);
         const auto oldX = hn::LoadU(di, pass.PixX + i);
         const auto oldY = hn::LoadU(di, pass.PixY + i);
         const auto oldZ = hn::LoadU(di, pass.PixZ + i);

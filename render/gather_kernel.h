@@ -4,12 +4,14 @@
 #pragma once
 
 // The vector half of the redraw's gathering: for a run of points that are
-// both erased and drawn, the entries of their erases and draws, appended to
-// the band lists in pool order, and their new pixels kept as the last drawn
-// ones. It does what TBandedWrites::TGatherer::Add does point by point, for a
-// vector of points at once: each band takes the vector's entries of its rows,
-// packed in lane order, so a list ends up exactly as the point-by-point
-// gathering leaves it.
+// both erased and drawn, their projection (render/projection_lanes-inl.h),
+// the entries of their erases and draws, appended to the band lists in pool
+// order, and their new pixels kept as the last drawn ones. It does what
+// projecting the points and TBandedWrites::TGatherer::Add do point by point,
+// for a vector of points at once: each band takes the vector's entries of its
+// rows, packed in lane order, so a list ends up exactly as the point-by-point
+// gathering leaves it. The projected pixels are never stored apart: they go
+// from the lanes into the entries and the kept pixels.
 
 #include <cstdint>
 
@@ -23,12 +25,22 @@ struct TBandLists
     int32_t* Counts;
 };
 
+// The exact projection of point `index` of a pass, for the points too near a
+// pixel's edge for double arithmetic to be sure of theirs.
+using TExactProjection = void (*)(const void* context, int32_t index, int32_t& pixX, int32_t& pixY,
+                                  int32_t& pixZ);
+
 struct TGatherPass
 {
-    // This redraw's projection of the points.
-    const int32_t* NowX;
-    const int32_t* NowY;
-    const int32_t* NowZ;
+    // The points' coordinates and scale / extent for each, rounded to double.
+    const double* X;
+    const double* Y;
+    const double* Z;
+    double XRatio;
+    double YRatio;
+    double ZRatio;
+    TExactProjection Exact;
+    const void* ExactContext;
     // The points' last-drawn pixels: read for the erases, then set to now.
     int32_t* PixX;
     int32_t* PixY;

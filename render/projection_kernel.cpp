@@ -9,6 +9,7 @@
 
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
+#include "render/projection_lanes-inl.h"
 #include "sim/kernel_lanes.h"
 
 #include <algorithm>
@@ -20,23 +21,13 @@ namespace orlith
 namespace HWY_NAMESPACE
 {
 
-constexpr double Guard = 1e-12;
-// Quotients at or beyond this size take the exact path (it saturates).
-constexpr double Limit = 2147483647.0;
-
 // Truncates the estimates toward zero into `out`; returns the lanes whose
 // estimate is too close to an integer (or out of range) to be sure.
 template <class D, class DI, class V> hn::Mask<D> Truncate(D d, DI di, V estimate, int32_t* out)
 {
-    const V size = hn::Abs(estimate);
     const auto whole = hn::DemoteTo(di, estimate);
-    const V fraction = hn::Abs(hn::Sub(estimate, hn::PromoteTo(d, whole)));
-    const V guard = hn::Mul(hn::Max(size, hn::Set(d, 1.0)), hn::Set(d, Guard));
     hn::StoreU(whole, di, out);
-    const auto sure = hn::And(
-        hn::Lt(size, hn::Set(d, Limit)),
-        hn::And(hn::Gt(fraction, guard), hn::Lt(fraction, hn::Sub(hn::Set(d, 1.0), guard))));
-    return hn::Not(sure);
+    return UnsureLanes(d, estimate, whole);
 }
 
 int32_t ProjectPoints(const TProjectionPass& pass)

@@ -6,14 +6,8 @@
 // The vector half of the redraw's projection: pixel column, row and grey level
 // of every point of a pool, in double, for the points where double arithmetic
 // is certain to truncate to the same integer as the extended-precision
-// projection. The others are reported, for the exact path to settle.
-//
-// The extended result is the real quotient scale * v / extent rounded once.
-// The double estimate v * (scale / extent) is within a few units in its last
-// place of the real quotient. When the estimate lies farther than a guard of
-// 1e-12 (relative, at least 1e-12 absolute) from every integer, the real
-// quotient and its extended rounding lie between the same two integers as the
-// estimate and truncate alike.
+// projection (render/projection_lanes-inl.h). The others are reported, for the
+// exact path to settle.
 
 #include <cstdint>
 

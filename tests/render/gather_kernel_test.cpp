@@ -2,10 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Tandrel
 
 // The vector gathering leaves, on every vector unit, the band lists and the
-// last-drawn pixels that gathering the points one by one leaves: points that
-// stay and points that leave, on every band's edge, off every side of the
-// picture and at the ends of the 32-bit range, grey levels beyond a byte, and
-// a flip height other than the picture's.
+// last-drawn pixels that projecting and gathering the points one by one
+// leaves: points that stay and points that leave, on every band's edge, off
+// every side of the picture and at the ends of the 32-bit range, grey levels
+// beyond a byte, a flip height other than the picture's, and points whose
+// pixel only the exact projection can tell.
 
 #include "render/gather_kernel.h"
 
@@ -118,6 +119,42 @@ TEST_P(GatherKernelTest, SameListsAndPixelsAsPointByPoint)
         oldY[i] = change == 2 || change == 4 ? pick(ys, flip) : nowY[i];
         oldZ[i] = change == 3 || change == 4 ? pick(zs, 300) : nowZ[i];
     }
+    // The coordinates, at a scale of one pixel a unit: most halfway between
+    // two integers, so the estimate is sure of its pixel; every seventh on
+    // the integer above (below, for negative pixels), where an estimate is
+    // unsure and would truncate to the wrong pixel, so the exact projection
+    // must settle it. The pixels at the ends of the 32-bit range lie beyond
+    // what an estimate may settle.
+    const auto coordinate = [](int32_t pixel, bool edge)
+    {
+        const double side = pixel < 0 ? -1.0 : 1.0;
+        return pixel + side * (edge ? 1.0 : 0.5);
+    };
+    std::vector<double> coordX(Points), coordY(Points), coordZ(Points);
+    for (std::size_t i = 0; i < Points; ++i)
+    {
+        const bool edge = i % 7 == 3;
+        coordX[i] = coordinate(nowX[i], edge);
+        coordY[i] = coordinate(nowY[i], edge && i % 2 == 0);
+        coordZ[i] = coordinate(nowZ[i], edge && i % 2 == 1);
+    }
+    struct Exact
+    {
+        const std::vector<int32_t>* X;
+        const std::vector<int32_t>* Y;
+        const std::vector<int32_t>* Z;
+        int32_t Calls = 0;
+    } exact{&nowX, &nowY, &nowZ};
+    const auto projectExactly =
+        [](const void* context, int32_t index, int32_t& pixX, int32_t& pixY, int32_t& pixZ)
+    {
+        auto& pixels = *static_cast<Exact*>(const_cast<void*>(context));
+        const auto i = static_cast<std::size_t>(index);
+        pixX = (*pixels.X)[i];
+        pixY = (*pixels.Y)[i];
+        pixZ = (*pixels.Z)[i];
+        ++pixels.Calls;
+    };
 
     const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
     ASSERT_FALSE(targets.empty());
@@ -127,10 +164,26 @@ TEST_P(GatherKernelTest, SameListsAndPixelsAsPointByPoint)
         hwy::SetSupportedTargetsForTest(target);
         std::vector<int32_t> pixX = oldX, pixY = oldY, pixZ = oldZ;
         Lists erases, draws;
-        const TGatherPass pass{nowX.data(),    nowY.data(),        nowZ.data(),   pixX.data(),
-                               pixY.data(),    pixZ.data(),        Points,        picture.Width,
-                               picture.Height, picture.FlipHeight, starts.data(), Bands,
-                               erases.View(),  draws.View()};
+        exact.Calls = 0;
+        const TGatherPass pass{coordX.data(),
+                               coordY.data(),
+                               coordZ.data(),
+                               1.0,
+                               1.0,
+                               1.0,
+                               projectExactly,
+                               &exact,
+                               pixX.data(),
+                               pixY.data(),
+                               pixZ.data(),
+                               Points,
+                               picture.Width,
+                               picture.Height,
+                               picture.FlipHeight,
+                               starts.data(),
+                               Bands,
+                               erases.View(),
+                               draws.View()};
         const int32_t done = GatherPixels(pass);
         // All but fewer than a vector (at most 64 lanes), or none where the
         // lanes are emulated.
@@ -139,6 +192,13 @@ TEST_P(GatherKernelTest, SameListsAndPixelsAsPointByPoint)
         else
             ASSERT_GT(done, Points - 64);
         ASSERT_LE(done, Points);
+        // The unsure points, about one in seven and those at the ends of the
+        // range, are projected exactly, and only they.
+        if (done > 0)
+        {
+            EXPECT_GT(exact.Calls, done / 10);
+            EXPECT_LT(exact.Calls, done / 2);
+        }
 
         std::array<std::vector<uint32_t>, Bands> expectedErases, expectedDraws;
         for (std::size_t i = 0; i < static_cast<std::size_t>(done); ++i)
