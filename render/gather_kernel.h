@@ -61,10 +61,10 @@ struct TGatherPass
 
 // Gathers the first points of the pass, a whole number of vectors, and
 // returns how many; the rest, fewer than a vector, are the caller's, and all
-// of them where the vector unit is emulated. Every
-// list must have room for one entry per point after its count, and a full
-// vector of room past its last entry within the points' share: a band's
-// entries are written a whole vector at a time and counted by what they hold.
+// of them where the vector unit is emulated. Each list must have room, from
+// its count on, for one entry per point of the pass: a vector's entries for a
+// band are stored a whole vector at a time at the list's count, and counted
+// by how many of them it keeps.
 int32_t GatherPixels(const TGatherPass& pass);
 
 } // namespace orlith
