@@ -75,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectionCase{"Saturated", 1e300, -1e300, NaN, {Int32Max, Int32Min, Int32Min}}),
     [](const testing::TestParamInfo<ProjectionCase>& info) { return info.param.name; });
 
+// Positions around each pixel boundary k * extent / size, k from `from` to
+// `to`: three doubles below the nearest double, it, and three above.
+std::vector<double> AroundPixelEdges(int32_t from, int32_t to, double extent, double size)
+{
+    std::vector<double> values;
+    for (int32_t k = from; k <= to; ++k)
+    {
+        double value = k * extent / size;
+        for (int step = 0; step < 3; ++step)
+            value = std::nextafter(value, -HUGE_VAL);
+        for (int step = 0; step < 7; ++step, value = std::nextafter(value, HUGE_VAL))
+            values.push_back(value);
+    }
+    return values;
+}
+
 // Around every pixel boundary of the field and a little beyond it, the
 // projection truncates exactly as a plain conversion of the extended quotient.
 TEST(ProjectPointBoundaryTest, AgreesWithThePlainExtendedConversion)
@@ -82,17 +98,11 @@ TEST(ProjectPointBoundaryTest, AgreesWithThePlainExtendedConversion)
     auto state = std::make_unique<SimulationState>();
     SetWorldConstants(*state);
     TGranule point{};
-    for (int32_t column = -1010; column <= 1010; ++column)
+    for (const double x : AroundPixelEdges(-1010, 1010, 10.0, 999.0))
     {
-        double x = column * 10.0 / 999.0;
-        for (int step = 0; step < 3; ++step)
-            x = std::nextafter(x, -HUGE_VAL);
-        for (int step = 0; step < 7; ++step, x = std::nextafter(x, HUGE_VAL))
-        {
-            point.X = x;
-            const auto expected = static_cast<int32_t>(999.0L * x / 10.0L);
-            ASSERT_EQ(ProjectPoint(*state, point).PixX, expected) << std::hexfloat << x;
-        }
+        point.X = x;
+        const auto expected = static_cast<int32_t>(999.0L * x / 10.0L);
+        ASSERT_EQ(ProjectPoint(*state, point).PixX, expected) << std::hexfloat << x;
     }
 }
 
@@ -142,22 +152,6 @@ class RendererTest : public testing::Test
     TRaster noCave;
     TFieldRenderer renderer{*state, field, noLens, noCave};
 };
-
-// Positions around each boundary k / perUnit, k from `from` to `to`: three
-// doubles below it, the nearest one and three above.
-std::vector<double> AroundPixelEdges(int32_t from, int32_t to, double extent, double size)
-{
-    std::vector<double> values;
-    for (int32_t k = from; k <= to; ++k)
-    {
-        double value = k * extent / size;
-        for (int step = 0; step < 3; ++step)
-            value = std::nextafter(value, -HUGE_VAL);
-        for (int step = 0; step < 7; ++step, value = std::nextafter(value, HUGE_VAL))
-            values.push_back(value);
-    }
-    return values;
-}
 
 // The redraw projects its pools in vector code and takes the exact path only
 // for the points too near a pixel's edge for double arithmetic to be sure: it
