@@ -46,18 +46,15 @@ bool InCaveRightZone(const SimulationState& state, double x, double y, double di
                                    state.CaveRadius - state.Step, state.CaveRadius);
 }
 
-void CountCollision(SimulationState& state)
+void CountCollision(int64_t& collisions)
 {
-    if (state.CollisionCount == std::numeric_limits<int64_t>::max())
-        state.CollisionCount = 0;
-    else
-        ++state.CollisionCount;
+    collisions = AddCollisions(collisions, 1);
 }
 
 // A free point found in the zone of a lens face whose circle centre is `centre`
 // and at `distance` from it.
-void MeetLensFace(SimulationState& state, TRulePoint& point, const TPoint& centre, double distance,
-                  int32_t code)
+void MeetLensFace(const SimulationState& state, TRulePoint& point, const TPoint& centre,
+                  double distance, int32_t code, int64_t& collisions)
 {
     if (distance >= state.LensRadius)
     {
@@ -74,12 +71,13 @@ void MeetLensFace(SimulationState& state, TRulePoint& point, const TPoint& centr
     }
     // A point already inside the lens is counted in every cycle it spends
     // there, and neither deflected nor marked.
-    CountCollision(state);
+    CountCollision(collisions);
 }
 
 // A free point found in the zone of a concave face whose circle centre is
 // `centre` and at `distance` from it.
-void MeetCaveFace(SimulationState& state, TRulePoint& point, const TPoint& centre, double distance)
+void MeetCaveFace(const SimulationState& state, TRulePoint& point, const TPoint& centre,
+                  double distance, int64_t& collisions)
 {
     const double radius = state.CaveRadius;
     if (distance <= radius)
@@ -106,10 +104,19 @@ void MeetCaveFace(SimulationState& state, TRulePoint& point, const TPoint& centr
             point.Heading = Pi - point.Heading;
     }
     point.Contact = ContactCave;
-    CountCollision(state);
+    CountCollision(collisions);
 }
 
 } // namespace
+
+int64_t AddCollisions(int64_t collisions, int64_t added)
+{
+    // One by one, the count climbs to the largest int64_t and goes on at 0.
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    if (collisions < 0 || added <= Largest - collisions)
+        return collisions + added;
+    return added - (Largest - collisions) - 1;
+}
 
 TLens Lens1(const SimulationState& state)
 {
@@ -121,14 +128,15 @@ TLens Lens2(const SimulationState& state)
     return {state.Lens2Left, state.Lens2Right, ContactLens2};
 }
 
-void LensContact(SimulationState& state, TRulePoint& point, const TLens& lens)
+void LensContact(const SimulationState& state, TRulePoint& point, const TLens& lens,
+                 int64_t& collisions)
 {
     const double distanceToA = Distance(point.X, point.Y, lens.FaceA.X, lens.FaceA.Y);
     const double distanceToB = Distance(point.X, point.Y, lens.FaceB.X, lens.FaceB.Y);
     if (InLensFaceAZone(state, lens, point.X, distanceToA))
-        MeetLensFace(state, point, lens.FaceA, distanceToA, lens.Code);
+        MeetLensFace(state, point, lens.FaceA, distanceToA, lens.Code, collisions);
     if (point.Contact == ContactFree && InLensFaceBZone(state, lens, point.X, distanceToB))
-        MeetLensFace(state, point, lens.FaceB, distanceToB, lens.Code);
+        MeetLensFace(state, point, lens.FaceB, distanceToB, lens.Code, collisions);
 }
 
 void LensRelease(const SimulationState& state, TRulePoint& point, const TLens& lens)
@@ -143,14 +151,14 @@ void LensRelease(const SimulationState& state, TRulePoint& point, const TLens& l
     point.Contact = ContactFree;
 }
 
-void CaveContact(SimulationState& state, TRulePoint& point)
+void CaveContact(const SimulationState& state, TRulePoint& point, int64_t& collisions)
 {
     const double distanceToLeft = Distance(point.X, point.Y, state.CaveLeft.X, state.CaveLeft.Y);
     const double distanceToRight = Distance(point.X, point.Y, state.CaveRight.X, state.CaveRight.Y);
     if (InCaveLeftZone(state, point.X, point.Y, distanceToLeft))
-        MeetCaveFace(state, point, state.CaveLeft, distanceToLeft);
+        MeetCaveFace(state, point, state.CaveLeft, distanceToLeft, collisions);
     if (point.Contact == ContactFree && InCaveRightZone(state, point.X, point.Y, distanceToRight))
-        MeetCaveFace(state, point, state.CaveRight, distanceToRight);
+        MeetCaveFace(state, point, state.CaveRight, distanceToRight, collisions);
 }
 
 void CaveRelease(const SimulationState& state, TRulePoint& point)

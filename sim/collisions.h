@@ -52,6 +52,12 @@ constexpr void SetRulePoint(TGranule& point, const TRulePoint& rules)
     point.Contact = rules.Contact;
 }
 
+// The rules count their collisions into `collisions`: the state's
+// CollisionCount, or a count of a part of the points that is added to it
+// afterwards. Counting one by one, the count runs up to the largest int64_t
+// and goes on at 0; AddCollisions adds `added` (0 or more) the same way.
+int64_t AddCollisions(int64_t collisions, int64_t added);
+
 // A lens as the rules see it: face A is the right face (an arc of the circle
 // around FaceA), face B the left face (an arc of the circle around FaceB).
 struct TLens
@@ -71,7 +77,8 @@ TLens Lens2(const SimulationState& state);
 // and the point takes the lens's code; a point inside the lens is left as it
 // is. Both are counted. Face A is tested first, face B only if the point is
 // still free.
-void LensContact(SimulationState& state, TRulePoint& point, const TLens& lens);
+void LensContact(const SimulationState& state, TRulePoint& point, const TLens& lens,
+                 int64_t& collisions);
 
 // For a point with the lens's code: frees it once it lies in neither face zone.
 // Any other code is left alone. Nothing is counted, Heading never changes.
@@ -83,7 +90,7 @@ void LensRelease(const SimulationState& state, TRulePoint& point, const TLens& l
 // bottom, the Y motion is reversed (Heading := pi - Heading, deliberately
 // unwrapped: the result may be negative). Every such point takes code 2 and
 // is counted.
-void CaveContact(SimulationState& state, TRulePoint& point);
+void CaveContact(const SimulationState& state, TRulePoint& point, int64_t& collisions);
 
 // For a point with code 2: frees it once it lies in neither face zone.
 void CaveRelease(const SimulationState& state, TRulePoint& point);

@@ -3,6 +3,7 @@
 
 #include "sim/fast_cycle.h"
 
+#include "sim/collisions.h"
 #include "sim/move_kernel.h"
 #include "sim/particles.h"
 #include "sim/point_rules.h"
@@ -23,6 +24,19 @@ bool SameBits(double a, double b)
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+// What the job of a slice leaves for after the join: the points it left at
+// the front of its candidates, the points it turned from `begin` on in the
+// turned list, and the collisions it counted.
+struct TSliceRules
+{
+    int32_t Left = 0;
+    int32_t Turned = 0;
+    int64_t Collisions = 0;
+};
+
+TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
+                                bool collides, int32_t begin, int32_t picked, int32_t* candidates,
+                                int32_t* turned);
 void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
                       int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
                       int32_t& turnedCount, const TFastCycleWork& work);
@@ -69,7 +83,7 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     const int slices = work.Team.PartsFor(count);
     std::array<TMovePass, MaximumEngineThreads> passes{};
     std::array<int32_t, MaximumEngineThreads> begins{};
-    std::array<int32_t, MaximumEngineThreads> picked{};
+    std::array<TSliceRules, MaximumEngineThreads> rules{};
     for (int k = 0; k < slices; ++k)
     {
         const int32_t begin = PartBegin(count, k, slices);
@@ -89,18 +103,71 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     }
     auto move = [&](int k)
     {
-        picked[static_cast<std::size_t>(k)] =
-            MoveAndPickCandidates(passes[static_cast<std::size_t>(k)]);
+        const auto slice = static_cast<std::size_t>(k);
+        const int32_t begin = begins[slice];
+        const int32_t picked = MoveAndPickCandidates(passes[slice]);
+        rules[slice] = SettleAwayFromWalls(state, pool, walls, collides, begin, picked,
+                                           &work.Candidates[static_cast<std::size_t>(begin)],
+                                           &turned[static_cast<std::size_t>(begin)]);
     };
     work.Team.Run(slices, move);
 
+    // The slices' turned points, one list again; then the points at a wall,
+    // whose re-entries draw from the random source in pool order.
+    for (int k = 0; k < slices; ++k)
+    {
+        const TSliceRules& slice = rules[static_cast<std::size_t>(k)];
+        const auto from = turned.begin() + begins[static_cast<std::size_t>(k)];
+        std::copy(from, from + slice.Turned, turned.begin() + turnedCount);
+        turnedCount += slice.Turned;
+        state.CollisionCount = AddCollisions(state.CollisionCount, slice.Collisions);
+    }
     for (int k = 0; k < slices; ++k)
         SettleCandidates(state, pool, walls, collides, begins[static_cast<std::size_t>(k)],
-                         picked[static_cast<std::size_t>(k)], turned, turnedCount, work);
+                         rules[static_cast<std::size_t>(k)].Left, turned, turnedCount, work);
 }
 
-// The scalar rules for the picked points of one slice, in pool order: the
-// wall re-entry for granules, then the collision rules.
+// The collision rules of a point, counted into `collisions`; a turned point
+// goes on the turned list.
+void ApplyRulesAt(const SimulationState& state, TGranulePool& pool, std::size_t i,
+                  TRulePoint& point, int64_t& collisions, int32_t* turned, int32_t& turnedCount)
+{
+    ApplyCollisionRules(state, point, collisions);
+    pool.Contact[i] = point.Contact;
+    if (!SameBits(point.Heading, pool.Heading[i]))
+    {
+        pool.Heading[i] = point.Heading;
+        turned[turnedCount++] = static_cast<int32_t>(i);
+    }
+}
+
+// On the slice's thread: the collision rules of the slice's picked points
+// that no wall moves. They draw nothing at random and touch only their own
+// point, so the slices may take them in any order; a slice turns at most its
+// own points, so its turned list fits from `begin` on. The points at a wall
+// are packed to the front of the slice's candidates, in pool order, for
+// SettleCandidates.
+TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
+                                bool collides, int32_t begin, int32_t picked, int32_t* candidates,
+                                int32_t* turned)
+{
+    TSliceRules slice;
+    const TWallLimits limits = WallLimits(state);
+    for (int32_t k = 0; k < picked; ++k)
+    {
+        const int32_t offset = candidates[k];
+        const auto i = static_cast<std::size_t>(begin + offset);
+        TRulePoint point{pool.X[i], pool.Y[i], pool.Heading[i], pool.Contact[i]};
+        if (walls && AtWall(limits, point))
+            candidates[slice.Left++] = offset;
+        else if (collides)
+            ApplyRulesAt(state, pool, i, point, slice.Collisions, turned, slice.Turned);
+    }
+    return slice;
+}
+
+// The scalar rules for the `picked` points that a slice left, in pool order:
+// the wall re-entry for granules, then the collision rules.
 void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
                       int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
                       int32_t& turnedCount, const TFastCycleWork& work)
@@ -117,15 +184,7 @@ void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bo
             pool.Y[i] = point.Y;
         }
         if (collides)
-        {
-            ApplyCollisionRules(state, point);
-            pool.Contact[i] = point.Contact;
-            if (!SameBits(point.Heading, pool.Heading[i]))
-            {
-                pool.Heading[i] = point.Heading;
-                turned[static_cast<std::size_t>(turnedCount++)] = static_cast<int32_t>(i);
-            }
-        }
+            ApplyRulesAt(state, pool, i, point, state.CollisionCount, turned.data(), turnedCount);
     }
 }
 

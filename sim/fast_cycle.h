@@ -12,8 +12,12 @@
 // - A point's collision rules read only that point (its position after this
 //   cycle's move) and constant body data, and write only that point and
 //   CollisionCount, a sum. So testing a point right after its own move, before
-//   later points have moved, gives what testing it after all moves gives.
-// - Wall re-entries draw random numbers; they still happen in pool order.
+//   later points have moved, gives what testing it after all moves gives, and
+//   the slices of the points may test theirs at once, each counting its own
+//   collisions (AddCollisions adds them as counting one by one would).
+// - Wall re-entries draw random numbers; they still happen in pool order,
+//   after the slices, on the calling thread. A granule at a wall is re-entered
+//   and then tested there, as in the reference cycle.
 // - The reference cycle may stop between two points, but Running changes only
 //   inside the host's event pump, at the very end of a cycle. With the engine's
 //   own test of Running no stop can fall inside a pass, so the fast cycle has

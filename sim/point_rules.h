@@ -38,6 +38,14 @@ inline TWallLimits WallLimits(const SimulationState& state)
     return {state.Diameter / 2 + state.Step, 10 - state.Diameter / 2 - state.Step};
 }
 
+// Whether ReenterAtOppositeWall would move `granule`: it lies beyond one of
+// the walls' limits.
+inline bool AtWall(const TWallLimits& limits, const TRulePoint& granule)
+{
+    return granule.X < limits.Low || granule.X > limits.High || granule.Y < limits.Low ||
+           granule.Y > limits.High;
+}
+
 // A granule too close to a wall enters again at the opposite wall, its free
 // coordinate drawn at random (one draw). The walls are tested left, right,
 // bottom, top with strict comparisons and only the first that holds applies,
@@ -73,8 +81,9 @@ inline void ReenterAtOppositeWall(SimulationState& state, TRulePoint& granule)
 // chooses between the contact operations (a free point: each body in turn
 // while the point is still free) and the release operations (each acts only
 // on its own body's code), so a point released here is not captured again
-// before the next cycle.
-inline void ApplyCollisionRules(SimulationState& state, TRulePoint& point)
+// before the next cycle. Collisions are counted into `collisions`.
+inline void ApplyCollisionRules(const SimulationState& state, TRulePoint& point,
+                                int64_t& collisions)
 {
     const TParticle* particle = FindParticle(state.ParticleKind);
     if (particle == nullptr)
@@ -85,20 +94,26 @@ inline void ApplyCollisionRules(SimulationState& state, TRulePoint& point)
         switch (particle->Bodies[static_cast<std::size_t>(b)].Body)
         {
         case TBody::Lens1:
-            free ? LensContact(state, point, Lens1(state))
+            free ? LensContact(state, point, Lens1(state), collisions)
                  : LensRelease(state, point, Lens1(state));
             break;
         case TBody::Cave:
-            free ? CaveContact(state, point) : CaveRelease(state, point);
+            free ? CaveContact(state, point, collisions) : CaveRelease(state, point);
             break;
         case TBody::Lens2:
-            free ? LensContact(state, point, Lens2(state))
+            free ? LensContact(state, point, Lens2(state), collisions)
                  : LensRelease(state, point, Lens2(state));
             break;
         }
         if (free && point.Contact != ContactFree)
             return;
     }
+}
+
+// The same, counted into the state's CollisionCount.
+inline void ApplyCollisionRules(SimulationState& state, TRulePoint& point)
+{
+    ApplyCollisionRules(state, point, state.CollisionCount);
 }
 
 } // namespace orlith

@@ -97,7 +97,7 @@ TEST(LensContactTest, WorkedCases)
         auto state = BodiesOnly(c.Kind);
         const TLens lens = c.Lens == 1 ? Lens1(*state) : Lens2(*state);
         TRulePoint point = RulePointOf(PointAt(c.X, c.Y, c.Heading));
-        LensContact(*state, point, lens);
+        LensContact(*state, point, lens, state->CollisionCount);
         EXPECT_NEAR(point.Heading, c.ExpectedHeading, 1e-12);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
         EXPECT_EQ(state->CollisionCount, c.ExpectedCount);
@@ -111,7 +111,7 @@ TEST(LensContactTest, PointInsideTheLensIsCountedEveryTime)
     auto state = BodiesOnly(KindPositron);
     TRulePoint point = RulePointOf(PointAt(5.3, 5.0, 2.0));
     for (int call = 0; call < 3; ++call)
-        LensContact(*state, point, Lens1(*state));
+        LensContact(*state, point, Lens1(*state), state->CollisionCount);
     EXPECT_EQ(state->CollisionCount, 3);
     EXPECT_EQ(point.Contact, ContactFree);
     EXPECT_EQ(point.Heading, 2.0);
@@ -198,7 +198,7 @@ TEST(CaveContactTest, WorkedCases)
         SCOPED_TRACE(c.What);
         auto state = BodiesOnly(KindElectron);
         TRulePoint point = RulePointOf(PointAt(c.X, c.Y, c.Heading));
-        CaveContact(*state, point);
+        CaveContact(*state, point, state->CollisionCount);
         EXPECT_NEAR(point.Heading, c.ExpectedHeading, 1e-12);
         EXPECT_EQ(point.Contact, c.ExpectedContact);
         EXPECT_EQ(state->CollisionCount, c.ExpectedCount);
@@ -209,7 +209,7 @@ TEST(CaveContactTest, FlatEdgeReflectionStaysNegative)
 {
     auto state = BodiesOnly(KindElectron);
     TRulePoint point = RulePointOf(PointAt(4.5, 7.999, 3 * Pi / 2 + 0.3));
-    CaveContact(*state, point);
+    CaveContact(*state, point, state->CollisionCount);
     EXPECT_LT(point.Heading, 0);
     EXPECT_DOUBLE_EQ(point.Heading, -Pi / 2 - 0.3);
 }
@@ -230,9 +230,27 @@ TEST(CollisionCountTest, CountsPastThe32BitRangeAndWrapsOnlyAtThe64BitEnd)
         auto state = BodiesOnly(KindPositron);
         state->CollisionCount = c.Before;
         TRulePoint point = RulePointOf(PointAt(5.601, 5.0, 3 * Pi / 2));
-        LensContact(*state, point, Lens1(*state));
+        LensContact(*state, point, Lens1(*state), state->CollisionCount);
         EXPECT_EQ(state->CollisionCount, c.After);
     }
+}
+
+// The collisions of a part of the points, added at once, leave the count
+// where counting them one by one leaves it, at the wrap too.
+TEST(CollisionCountTest, AddingAPartsCountIsCountingOneByOne)
+{
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    const int64_t starts[] = {0, 41, -7, -1, Largest - 3, Largest - 1, Largest};
+    const int64_t addeds[] = {0, 1, 2, 3, 4, 1000};
+    for (const int64_t start : starts)
+        for (const int64_t added : addeds)
+        {
+            int64_t oneByOne = start;
+            for (int64_t i = 0; i < added; ++i)
+                oneByOne = oneByOne == Largest ? 0 : oneByOne + 1;
+            EXPECT_EQ(AddCollisions(start, added), oneByOne)
+                << "from " << start << ", adding " << added;
+        }
 }
 
 } // namespace

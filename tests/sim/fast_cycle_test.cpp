@@ -138,9 +138,10 @@ TEST(FastEngineTargets, EveryTargetOfThisMachineMatchesTheReference)
     hwy::SetSupportedTargetsForTest(0);
 }
 
-// Threads share the moves of a cycle and its redraws; the candidates are
-// settled in pool order on the caller, so any number of threads gives the
-// reference's state and picture (with the flux points drawn or not).
+// Threads share the moves of a cycle, the collision rules of the points
+// away from the walls and the redraws; the wall re-entries are settled in
+// pool order on the caller, so any number of threads gives the reference's
+// state and picture (with the flux points drawn or not).
 class FastEngineThreads : public testing::TestWithParam<uint8_t>
 {
 };
