@@ -211,14 +211,22 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
     if (fluxErased && State.FluxCount == 0)
         State.FluxShown = 0;
 
+    // Each part stamps the sprites over its own bands once their points are
+    // written: every pixel still gets its points first and the sprite last.
+    const TSpritePlacements sprites = PlaceBodySprites(State);
+    const bool byBands = StampedByRuns(sprites);
     auto write = [&](int part)
     {
         const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
         for (int band = bands.Begin; band < bands.End; ++band)
             Writes.WriteBand(band, Field);
+        if (byBands)
+            StampRows(sprites, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
+                      static_cast<int32_t>(Writes.BandStarts()[bands.End]));
     };
     team.Run(parts, write);
-    DrawBodySprites();
+    if (!byBands)
+        DrawBodySprites();
 }
 
 void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases,
@@ -331,17 +339,43 @@ std::function<void()> TFieldRenderer::SpriteHook()
 void TFieldRenderer::DrawBodySprites()
 {
     const TSpritePlacements placements = PlaceBodySprites(State);
+    if (StampedByRuns(placements))
+    {
+        StampRows(placements, 0, Field.Height());
+        return;
+    }
+    for (int32_t i = 0; i < placements.Count; ++i)
+    {
+        const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];
+        Field.Draw(placement.X, placement.Y,
+                   placement.Sprite == TSpriteKind::Lens ? LensSprite : CaveSprite);
+    }
+}
+
+bool TFieldRenderer::StampedByRuns(const TSpritePlacements& placements) const
+{
+    // The runs taken by PrepareSprites hold while the sprites are drawn with
+    // the transparency they were taken for.
+    const auto byRuns = [this](const TRaster& sprite) {
+        return RunsReady && sprite.TransparencyEnabled() && sprite.TransparentColor() == ColorBlack;
+    };
+    for (int32_t i = 0; i < placements.Count; ++i)
+        if (!byRuns(placements.Items[static_cast<std::size_t>(i)].Sprite == TSpriteKind::Lens
+                        ? LensSprite
+                        : CaveSprite))
+            return false;
+    return true;
+}
+
+void TFieldRenderer::StampRows(const TSpritePlacements& placements, int32_t firstRow,
+                               int32_t endRow)
+{
     for (int32_t i = 0; i < placements.Count; ++i)
     {
         const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];
         const bool lens = placement.Sprite == TSpriteKind::Lens;
-        const TRaster& sprite = lens ? LensSprite : CaveSprite;
-        // The runs taken by PrepareSprites hold while the sprite is drawn with
-        // the transparency they were taken for.
-        if (RunsReady && sprite.TransparencyEnabled() && sprite.TransparentColor() == ColorBlack)
-            Field.DrawRuns(placement.X, placement.Y, sprite, lens ? LensRuns : CaveRuns);
-        else
-            Field.Draw(placement.X, placement.Y, sprite);
+        Field.DrawRuns(placement.X, placement.Y, lens ? LensSprite : CaveSprite,
+                       lens ? LensRuns : CaveRuns, firstRow, endRow);
     }
 }
 

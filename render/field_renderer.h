@@ -135,6 +135,11 @@ class TFieldRenderer
     // gathered, and the new pixels kept in the points' pixel fields.
     void GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases, int32_t draws,
                     bool flux, int part, int parts);
+    // Whether every sprite of `placements` is stamped by its opaque runs.
+    bool StampedByRuns(const TSpritePlacements& placements) const;
+    // The sprites of `placements` in the field's rows `firstRow` ..
+    // `endRow` - 1, by their runs (StampedByRuns).
+    void StampRows(const TSpritePlacements& placements, int32_t firstRow, int32_t endRow);
     void Pump();
 
     SimulationState& State;

@@ -100,13 +100,15 @@ std::vector<TOpaqueRun> TRaster::OpaqueRuns() const
 }
 
 void TRaster::DrawRuns(int32_t x, int32_t y, const TRaster& picture,
-                       const std::vector<TOpaqueRun>& runs)
+                       const std::vector<TOpaqueRun>& runs, int32_t firstRow, int32_t endRow)
 {
+    const int64_t first = std::max(firstRow, 0);
+    const int64_t end = std::min(endRow, PixelHeight);
     for (const TOpaqueRun& run : runs)
     {
         // Clipped in 64 bits, so that a position far off cannot overflow.
         const int64_t row = int64_t{y} + run.Row;
-        if (row < 0 || row >= PixelHeight)
+        if (row < first || row >= end)
             continue;
         const int64_t left = std::max<int64_t>(int64_t{x} + run.Left, 0);
         const int64_t right = std::min<int64_t>(int64_t{x} + run.Left + run.Length, PixelWidth);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace orlith
@@ -94,8 +95,10 @@ class TRaster
 
     // The same as Draw for a picture with its transparency on, given the
     // picture's OpaqueRuns: copies whole runs instead of testing each pixel.
-    void DrawRuns(int32_t x, int32_t y, const TRaster& picture,
-                  const std::vector<TOpaqueRun>& runs);
+    // Only this picture's rows `firstRow` .. `endRow` - 1 are drawn, so that
+    // threads may stamp a picture band by band.
+    void DrawRuns(int32_t x, int32_t y, const TRaster& picture, const std::vector<TOpaqueRun>& runs,
+                  int32_t firstRow = 0, int32_t endRow = std::numeric_limits<int32_t>::max());
 
     // The runs of pixels that differ from the transparent colour, row by row,
     // left to right.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace orlith
@@ -159,6 +160,34 @@ TEST_F(DrawTest, TransparentColourNeedNotBeBlack)
     target.Draw(0, 0, picture);
     EXPECT_EQ(target.Pixel(0, 0), Blue);
     EXPECT_EQ(target.Pixel(1, 0), ColorBlack);
+}
+
+// Drawn by its opaque runs, a transparent picture leaves what Draw leaves,
+// clipped at every edge; and drawn in windows of rows that together cover the
+// target (some beyond its edges, some empty), it leaves the same again.
+TEST_F(DrawTest, RunsInWindowsOfRowsDrawWhatDrawDraws)
+{
+    picture.SetTransparentColor(ColorBlack);
+    picture.SetTransparency(true);
+    const std::vector<TOpaqueRun> runs = picture.OpaqueRuns();
+    const std::pair<int32_t, int32_t> places[] = {{2, 1}, {-1, -1}, {4, 4}, {-2, 3}, {5, -1}};
+    const std::vector<std::pair<int32_t, int32_t>> windows[] = {
+        {{0, 5}},
+        {{Int32Min, 2}, {2, 3}, {3, Int32Max}},
+        {{-4, 0}, {0, 1}, {1, 1}, {1, 4}, {4, 9}},
+    };
+    for (const auto& [x, y] : places)
+    {
+        TRaster expected = target;
+        expected.Draw(x, y, picture);
+        for (const auto& window : windows)
+        {
+            TRaster drawn = target;
+            for (const auto& [first, end] : window)
+                drawn.DrawRuns(x, y, picture, runs, first, end);
+            EXPECT_EQ(Bytes(drawn), Bytes(expected)) << "at " << x << ", " << y;
+        }
+    }
 }
 
 struct DrawClipCase
