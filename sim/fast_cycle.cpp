@@ -81,7 +81,10 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     // Slices of whole vectors, each writing its candidates into its own part
     // of the one buffer, at the index where its points begin.
     const int slices = work.Team.PartsFor(count);
-    std::array<TMovePass, MaximumEngineThreads> passes{};
+    // Left uninitialised: each slice's pass is copied from `whole` below, and
+    // clearing room for every thread the engine may have was a memset of
+    // kilobytes twice a cycle.
+    std::array<TMovePass, MaximumEngineThreads> passes;
     std::array<int32_t, MaximumEngineThreads> begins{};
     std::array<TSliceRules, MaximumEngineThreads> rules{};
     for (int k = 0; k < slices; ++k)
