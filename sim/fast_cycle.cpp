@@ -34,6 +34,18 @@ struct TSliceRules
     int64_t Collisions = 0;
 };
 
+// Whose velocities a cycle recomputes before the moves: every point's, or
+// those of the last cycle's turned list.
+struct TStaleVelocities
+{
+    bool All;
+    const int32_t* Turned;
+    int32_t TurnedCount;
+    double Step;
+};
+
+void RefreshVelocities(TGranulePool& pool, const TStaleVelocities& stale, int32_t begin,
+                       int32_t end, std::array<int32_t, PoolCapacity>& quiet, int32_t* scratch);
 TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
                                 bool collides, int32_t begin, int32_t picked, int32_t* candidates,
                                 int32_t* turned);
@@ -49,17 +61,6 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
                    TFastCycleWork& work)
 {
     const double step = state.Step;
-    if (allStale)
-    {
-        VelocitiesFromHeadings(pool.Heading.data(), nullptr, count, step, pool.VX.data(),
-                               pool.VY.data());
-        std::fill_n(quiet.begin(), count, 0);
-    }
-    else
-        VelocitiesFromHeadings(pool.Heading.data(), turned.data(), turnedCount, step,
-                               pool.VX.data(), pool.VY.data());
-    turnedCount = 0;
-
     TMovePass whole{};
     whole.X = pool.X.data();
     whole.Y = pool.Y.data();
@@ -104,23 +105,30 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
         pass.Count = end - begin;
         begins[static_cast<std::size_t>(k)] = begin;
     }
+    // Each slice refreshes its own points' velocities before it moves them
+    // (the last cycle's turned list is only read meanwhile), and lists the
+    // points it turns in its own stretch of SliceTurned.
+    const TStaleVelocities stale{allStale, turned.data(), turnedCount, step};
     auto move = [&](int k)
     {
         const auto slice = static_cast<std::size_t>(k);
         const int32_t begin = begins[slice];
+        int32_t* const sliceTurned = &work.SliceTurned[static_cast<std::size_t>(begin)];
+        RefreshVelocities(pool, stale, begin, begin + passes[slice].Count, quiet, sliceTurned);
         const int32_t picked = MoveAndPickCandidates(passes[slice]);
-        rules[slice] = SettleAwayFromWalls(state, pool, walls, collides, begin, picked,
-                                           &work.Candidates[static_cast<std::size_t>(begin)],
-                                           &turned[static_cast<std::size_t>(begin)]);
+        rules[slice] =
+            SettleAwayFromWalls(state, pool, walls, collides, begin, picked,
+                                &work.Candidates[static_cast<std::size_t>(begin)], sliceTurned);
     };
     work.Team.Run(slices, move);
 
     // The slices' turned points, one list again; then the points at a wall,
     // whose re-entries draw from the random source in pool order.
+    turnedCount = 0;
     for (int k = 0; k < slices; ++k)
     {
         const TSliceRules& slice = rules[static_cast<std::size_t>(k)];
-        const auto from = turned.begin() + begins[static_cast<std::size_t>(k)];
+        const auto from = work.SliceTurned.begin() + begins[static_cast<std::size_t>(k)];
         std::copy(from, from + slice.Turned, turned.begin() + turnedCount);
         turnedCount += slice.Turned;
         state.CollisionCount = AddCollisions(state.CollisionCount, slice.Collisions);
@@ -128,6 +136,29 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
     for (int k = 0; k < slices; ++k)
         SettleCandidates(state, pool, walls, collides, begins[static_cast<std::size_t>(k)],
                          rules[static_cast<std::size_t>(k)].Left, turned, turnedCount, work);
+}
+
+// The velocities of the points `begin` .. `end` - 1 (a slice's) from their
+// headings: all of them, with their quiet counts cleared, at a run's first
+// cycle; else those on the last cycle's turned list, gathered into `scratch`
+// (room for end - begin).
+void RefreshVelocities(TGranulePool& pool, const TStaleVelocities& stale, int32_t begin,
+                       int32_t end, std::array<int32_t, PoolCapacity>& quiet, int32_t* scratch)
+{
+    if (stale.All)
+    {
+        const auto first = static_cast<std::size_t>(begin);
+        VelocitiesFromHeadings(&pool.Heading[first], nullptr, end - begin, stale.Step,
+                               &pool.VX[first], &pool.VY[first]);
+        std::fill(quiet.begin() + begin, quiet.begin() + end, 0);
+        return;
+    }
+    int32_t mine = 0;
+    for (int32_t k = 0; k < stale.TurnedCount; ++k)
+        if (stale.Turned[k] >= begin && stale.Turned[k] < end)
+            scratch[mine++] = stale.Turned[k];
+    VelocitiesFromHeadings(pool.Heading.data(), scratch, mine, stale.Step, pool.VX.data(),
+                           pool.VY.data());
 }
 
 // The collision rules of a point, counted into `collisions`; a turned point

@@ -67,6 +67,9 @@ struct TFastCycleWork
     std::array<int32_t, PoolCapacity> TurnedFlux;
     int32_t TurnedGranuleCount = 0;
     int32_t TurnedFluxCount = 0;
+    // Each slice's stretch, from the index where its points begin: the
+    // points whose velocities it refreshes, then those it turns.
+    std::array<int32_t, PoolCapacity> SliceTurned;
     // The move kernel's quiet counts (TMovePass::Quiet), per pool.
     std::array<int32_t, PoolCapacity> QuietGranules;
     std::array<int32_t, PoolCapacity> QuietFlux;
