@@ -25,8 +25,8 @@ bool SameBits(double a, double b)
 }
 
 // What the job of a slice leaves for after the join: the points it left at
-// the front of its candidates, the points it turned from `begin` on in the
-// turned list, and the collisions it counted.
+// the front of its candidates, the points it turned (listed in its stretch
+// of SliceTurned), and the collisions it counted.
 struct TSliceRules
 {
     int32_t Left = 0;
@@ -178,7 +178,7 @@ void ApplyRulesAt(const SimulationState& state, TGranulePool& pool, std::size_t 
 // On the slice's thread: the collision rules of the slice's picked points
 // that no wall moves. They draw nothing at random and touch only their own
 // point, so the slices may take them in any order; a slice turns at most its
-// own points, so its turned list fits from `begin` on. The points at a wall
+// own points, so `turned` needs room for them only. The points at a wall
 // are packed to the front of the slice's candidates, in pool order, for
 // SettleCandidates.
 TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
