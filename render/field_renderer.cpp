@@ -226,7 +226,7 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
     };
     team.Run(parts, write);
     if (!byBands)
-        DrawBodySprites();
+        StampWhole(sprites);
 }
 
 void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases,
@@ -338,7 +338,11 @@ std::function<void()> TFieldRenderer::SpriteHook()
 
 void TFieldRenderer::DrawBodySprites()
 {
-    const TSpritePlacements placements = PlaceBodySprites(State);
+    StampWhole(PlaceBodySprites(State));
+}
+
+void TFieldRenderer::StampWhole(const TSpritePlacements& placements)
+{
     if (StampedByRuns(placements))
     {
         StampRows(placements, 0, Field.Height());

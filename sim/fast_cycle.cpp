@@ -46,9 +46,9 @@ struct TStaleVelocities
 
 void RefreshVelocities(TGranulePool& pool, const TStaleVelocities& stale, int32_t begin,
                        int32_t end, std::array<int32_t, PoolCapacity>& quiet, int32_t* scratch);
-TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
-                                bool collides, int32_t begin, int32_t picked, int32_t* candidates,
-                                int32_t* turned);
+TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool,
+                                const TWallLimits* walls, bool collides, int32_t begin,
+                                int32_t picked, int32_t* candidates, int32_t* turned);
 void SettleCandidates(SimulationState& state, TGranulePool& pool, bool walls, bool collides,
                       int32_t begin, int32_t picked, std::array<int32_t, PoolCapacity>& turned,
                       int32_t& turnedCount, const TFastCycleWork& work);
@@ -117,7 +117,7 @@ void RunPoolPasses(SimulationState& state, TGranulePool& pool, int32_t count, bo
         RefreshVelocities(pool, stale, begin, begin + passes[slice].Count, quiet, sliceTurned);
         const int32_t picked = MoveAndPickCandidates(passes[slice]);
         rules[slice] =
-            SettleAwayFromWalls(state, pool, walls, collides, begin, picked,
+            SettleAwayFromWalls(state, pool, walls ? &limits : nullptr, collides, begin, picked,
                                 &work.Candidates[static_cast<std::size_t>(begin)], sliceTurned);
     };
     work.Team.Run(slices, move);
@@ -179,20 +179,19 @@ void ApplyRulesAt(const SimulationState& state, TGranulePool& pool, std::size_t 
 // that no wall moves. They draw nothing at random and touch only their own
 // point, so the slices may take them in any order; a slice turns at most its
 // own points, so `turned` needs room for them only. The points at a wall
-// are packed to the front of the slice's candidates, in pool order, for
-// SettleCandidates.
-TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool, bool walls,
-                                bool collides, int32_t begin, int32_t picked, int32_t* candidates,
-                                int32_t* turned)
+// (`walls`, none for the flux) are packed to the front of the slice's
+// candidates, in pool order, for SettleCandidates.
+TSliceRules SettleAwayFromWalls(const SimulationState& state, TGranulePool& pool,
+                                const TWallLimits* walls, bool collides, int32_t begin,
+                                int32_t picked, int32_t* candidates, int32_t* turned)
 {
     TSliceRules slice;
-    const TWallLimits limits = WallLimits(state);
     for (int32_t k = 0; k < picked; ++k)
     {
         const int32_t offset = candidates[k];
         const auto i = static_cast<std::size_t>(begin + offset);
         TRulePoint point{pool.X[i], pool.Y[i], pool.Heading[i], pool.Contact[i]};
-        if (walls && AtWall(limits, point))
+        if (walls != nullptr && AtWall(*walls, point))
             candidates[slice.Left++] = offset;
         else if (collides)
             ApplyRulesAt(state, pool, i, point, slice.Collisions, turned, slice.Turned);
