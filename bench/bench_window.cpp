@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace
@@ -37,7 +38,11 @@ namespace
 
 using namespace orlith;
 
-constexpr int64_t CyclesPerRun = 2000;
+// Runs of a fifth of a second and more, as a user's runs are at the least:
+// the start and the stop of a run (the buttons, the counts and the field
+// shown once more) then weigh as little as they do for a user. At 2000
+// cycles they cost the window a few per cent that no long run pays.
+constexpr int64_t CyclesPerRun = 20000;
 constexpr int64_t Runs = 10;
 constexpr int32_t DefaultFlux = 500;
 // The argument of each case: free granules, 20000 as the window starts
@@ -109,9 +114,11 @@ void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
 BENCHMARK(BM_HeadlessRunDrawingDensity)->Apply(Cases);
 
 // The window as a user starts it with no settings file, the granules set in
-// Free: Start is pressed and
-// Stop once the run has counted CyclesPerRun more cycles (a stop is seen at
-// the pump, every tenth cycle).
+// Free: Start is pressed and Stop once the run has counted CyclesPerRun more
+// cycles. The count is looked at every millisecond: a timer of no interval
+// would fire at every pump of the run, a cost of the measurement that no
+// window in use has. Stop comes within a pump, so the run ends there, up to
+// a millisecond of cycles past the count; its rate counts the cycles it ran.
 void BM_WindowRun(benchmark::State& bench)
 {
     const auto state = std::make_unique<SimulationState>();
@@ -133,7 +140,7 @@ void BM_WindowRun(benchmark::State& bench)
                              if (state->CycleCount - first >= CyclesPerRun)
                                  form.Button2Click();
                          });
-        stopper.start(0);
+        stopper.start(std::chrono::milliseconds(1));
         form.Button1Click();
         return state->CycleCount - first;
     };

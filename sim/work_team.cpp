@@ -68,24 +68,46 @@ void WakeOne(std::atomic<uint64_t>& value)
 }
 #endif
 
-// Returns once `value` no longer holds `old`: spinning for SpinTime, then
-// sleeping until a notify.
-void AwaitChange(const std::atomic<uint64_t>& value, uint64_t old)
+// A count that one thread raises and one other thread waits to see change.
+// The waiter spins for SpinTime, then says that it sleeps before it does, and
+// the raiser calls for a wake only then. libstdc++'s notify of a 64-bit atomic
+// goes through a table that all the program's atomics share: every notify
+// writes a counter there that the other threads' notifies write too, and
+// calls the kernel whenever any thread sleeps on an atomic of the same entry.
+// (Each side stores before it loads, both seq_cst, so either the raiser sees
+// Asleep or the waiter sees the new count.)
+struct TSignal
 {
-    const Clock::time_point until = Clock::now() + SpinTime;
-    for (int spin = 1; value.load(std::memory_order_acquire) == old; ++spin)
+    std::atomic<uint64_t> Count{0};
+    std::atomic<bool> Asleep{false};
+
+    void Raise(uint64_t count)
     {
-        CpuRelax();
-        // The clock is read now and then: it costs more than a relax.
-        if (spin % 64 == 0 && Clock::now() > until)
+        Count.store(count, std::memory_order_seq_cst);
+        if (Asleep.load(std::memory_order_seq_cst))
+            WakeOne(Count);
+    }
+
+    // Returns once Count no longer holds `old`.
+    void AwaitChange(uint64_t old)
+    {
+        const Clock::time_point until = Clock::now() + SpinTime;
+        for (int spin = 1; Count.load(std::memory_order_acquire) == old; ++spin)
         {
-            for (uint64_t now = value.load(std::memory_order_acquire); now == old;
-                 now = value.load(std::memory_order_acquire))
-                SleepWhile(value, now);
-            return;
+            CpuRelax();
+            // The clock is read now and then: it costs more than a relax.
+            if (spin % 64 == 0 && Clock::now() > until)
+            {
+                Asleep.store(true, std::memory_order_seq_cst);
+                for (uint64_t now = Count.load(std::memory_order_seq_cst); now == old;
+                     now = Count.load(std::memory_order_seq_cst))
+                    SleepWhile(Count, now);
+                Asleep.store(false, std::memory_order_relaxed);
+                return;
+            }
         }
     }
-}
+};
 
 } // namespace
 
@@ -93,8 +115,8 @@ struct TWorkTeam::THelper
 {
     // The caller raises Job to hand out a part; the helper sets Done to the
     // same number when it has run it. Stop ends the helper.
-    std::atomic<uint64_t> Job{0};
-    std::atomic<uint64_t> Done{0};
+    TSignal Job;
+    TSignal Done;
     std::atomic<bool> Stop{false};
     TPartCall Call = nullptr;
     void* Context = nullptr;
@@ -120,8 +142,7 @@ TWorkTeam::~TWorkTeam()
     for (auto& helper : Helpers)
     {
         helper->Stop.store(true);
-        helper->Job.fetch_add(1, std::memory_order_release);
-        WakeOne(helper->Job);
+        helper->Job.Raise(helper->Job.Count.load(std::memory_order_relaxed) + 1);
         helper->Thread.join();
     }
 }
@@ -141,13 +162,12 @@ void TWorkTeam::Serve(THelper& helper)
     uint64_t seen = 0;
     for (;;)
     {
-        AwaitChange(helper.Job, seen);
-        seen = helper.Job.load(std::memory_order_acquire);
+        helper.Job.AwaitChange(seen);
+        seen = helper.Job.Count.load(std::memory_order_acquire);
         if (helper.Stop.load())
             return;
         helper.Call(helper.Context, helper.Part);
-        helper.Done.store(seen, std::memory_order_release);
-        WakeOne(helper.Done);
+        helper.Done.Raise(seen);
     }
 }
 
@@ -172,8 +192,7 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
         helper.Call = call;
         helper.Context = job;
         helper.Part = static_cast<int>(k) + 1;
-        helper.Job.fetch_add(1, std::memory_order_release);
-        WakeOne(helper.Job);
+        helper.Job.Raise(helper.Job.Count.load(std::memory_order_relaxed) + 1);
     }
     const Clock::time_point begun = Clock::now();
     call(job, 0);
@@ -187,12 +206,12 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     for (std::size_t k = 0; k < helpers; ++k)
     {
         THelper& helper = *Helpers[Order[k]];
-        const uint64_t handedOut = helper.Job.load(std::memory_order_relaxed);
-        uint64_t done = helper.Done.load(std::memory_order_acquire);
+        const uint64_t handedOut = helper.Job.Count.load(std::memory_order_relaxed);
+        uint64_t done = helper.Done.Count.load(std::memory_order_acquire);
         if (done == handedOut)
             continue;
-        for (; done != handedOut; done = helper.Done.load(std::memory_order_acquire))
-            AwaitChange(helper.Done, done);
+        for (; done != handedOut; done = helper.Done.Count.load(std::memory_order_acquire))
+            helper.Done.AwaitChange(done);
         const Clock::time_point finished = Clock::now();
         if (finished - waited > longest)
         {

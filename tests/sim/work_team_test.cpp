@@ -31,6 +31,36 @@ TEST(WorkTeamTest, RunsEveryPartOnceForEveryPartCount)
     }
 }
 
+// A helper that waits for its next part longer than it watches for one falls
+// asleep, and so does a caller that waits long for a helper's part; each must
+// be woken, by the next hand-out or by the part's end. Gaps on both sides of
+// the time a thread watches (a fifth of a millisecond), in every pairing: a
+// wake-up lost here would leave the test hanging.
+TEST(WorkTeamTest, WakesTheThreadsThatFellAsleepWaiting)
+{
+    using std::chrono::microseconds;
+    TWorkTeam team(4, TResting::Never);
+    const std::array<microseconds, 4> gaps{microseconds(0), microseconds(100), microseconds(400),
+                                           microseconds(2000)};
+    std::array<std::atomic<int>, 4> runs{};
+    constexpr int Rounds = 64;
+    for (int round = 0; round < Rounds; ++round)
+    {
+        const microseconds beforeRun = gaps[static_cast<std::size_t>(round % 4)];
+        const microseconds lastPart = gaps[static_cast<std::size_t>(round / 4 % 4)];
+        std::this_thread::sleep_for(beforeRun);
+        auto job = [&](int part)
+        {
+            if (part == 3)
+                std::this_thread::sleep_for(lastPart);
+            runs[static_cast<std::size_t>(part)].fetch_add(1);
+        };
+        team.Run(4, job);
+    }
+    for (int part = 0; part < 4; ++part)
+        EXPECT_EQ(runs[static_cast<std::size_t>(part)].load(), Rounds) << "part " << part;
+}
+
 // A team of four whose helpers each take `helper` where the caller's own
 // part takes `own`, after `joins` Runs of as many parts as it gives: how
 // many parts it gives then.
