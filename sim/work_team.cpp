@@ -88,6 +88,9 @@ struct TSignal
             WakeOne(Count);
     }
 
+    // Raises the count by one; for its only writer.
+    void RaiseByOne() { Raise(Count.load(std::memory_order_relaxed) + 1); }
+
     // Returns once Count no longer holds `old`.
     void AwaitChange(uint64_t old)
     {
@@ -142,7 +145,7 @@ TWorkTeam::~TWorkTeam()
     for (auto& helper : Helpers)
     {
         helper->Stop.store(true);
-        helper->Job.Raise(helper->Job.Count.load(std::memory_order_relaxed) + 1);
+        helper->Job.RaiseByOne();
         helper->Thread.join();
     }
 }
@@ -192,7 +195,7 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
         helper.Call = call;
         helper.Context = job;
         helper.Part = static_cast<int>(k) + 1;
-        helper.Job.Raise(helper.Job.Count.load(std::memory_order_relaxed) + 1);
+        helper.Job.RaiseByOne();
     }
     const Clock::time_point begun = Clock::now();
     call(job, 0);
