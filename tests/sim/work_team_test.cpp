@@ -91,7 +91,10 @@ TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
 }
 
 // One helper far slower than the others, as one whose processor another
-// program keeps busy: it rests, and the others go on sharing the work.
+// program keeps busy: it rests, and the others go on sharing the work. Its
+// 200 ms keep the caller waiting far past the eight times its own part that
+// mark a helper off its core, even when the caller's own 5 ms sleep overruns
+// by up to 17 ms on a loaded machine (60 ms allowed less than 2).
 TEST(WorkTeamTest, OnlyTheHelperThatKeptTheCallerWaitingRests)
 {
     TWorkTeam team(4);
@@ -107,7 +110,7 @@ TEST(WorkTeamTest, OnlyTheHelperThatKeptTheCallerWaitingRests)
         if (std::this_thread::get_id() == slow.load())
         {
             slowParts.fetch_add(1);
-            std::this_thread::sleep_for(milliseconds(60));
+            std::this_thread::sleep_for(milliseconds(200));
         }
         else
         {
