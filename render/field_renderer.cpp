@@ -226,7 +226,7 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
     };
     team.Run(parts, write);
     if (!byBands)
-        StampWhole(sprites);
+        DrawWhole(sprites);
 }
 
 void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases,
@@ -338,16 +338,15 @@ std::function<void()> TFieldRenderer::SpriteHook()
 
 void TFieldRenderer::DrawBodySprites()
 {
-    StampWhole(PlaceBodySprites(State));
+    const TSpritePlacements placements = PlaceBodySprites(State);
+    if (StampedByRuns(placements))
+        StampRows(placements, 0, Field.Height());
+    else
+        DrawWhole(placements);
 }
 
-void TFieldRenderer::StampWhole(const TSpritePlacements& placements)
+void TFieldRenderer::DrawWhole(const TSpritePlacements& placements)
 {
-    if (StampedByRuns(placements))
-    {
-        StampRows(placements, 0, Field.Height());
-        return;
-    }
     for (int32_t i = 0; i < placements.Count; ++i)
     {
         const TSpritePlacement& placement = placements.Items[static_cast<std::size_t>(i)];

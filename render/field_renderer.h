@@ -135,9 +135,9 @@ class TFieldRenderer
     // gathered, and the new pixels kept in the points' pixel fields.
     void GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases, int32_t draws,
                     bool flux, int part, int parts);
-    // The sprites of `placements` over the whole field, by their runs where
-    // all of them have runs to draw by.
-    void StampWhole(const TSpritePlacements& placements);
+    // The sprites of `placements` drawn whole, pixel by pixel, for sprites
+    // that have no runs to be stamped by.
+    void DrawWhole(const TSpritePlacements& placements);
     // Whether every sprite of `placements` is stamped by its opaque runs.
     bool StampedByRuns(const TSpritePlacements& placements) const;
     // The sprites of `placements` in the field's rows `firstRow` ..
