@@ -81,15 +81,18 @@ struct TSignal
     std::atomic<uint64_t> Count{0};
     std::atomic<bool> Asleep{false};
 
-    void Raise(uint64_t count)
+    // Returns whether the waiter had fallen asleep and was woken.
+    bool Raise(uint64_t count)
     {
         Count.store(count, std::memory_order_seq_cst);
-        if (Asleep.load(std::memory_order_seq_cst))
-            WakeOne(Count);
+        if (!Asleep.load(std::memory_order_seq_cst))
+            return false;
+        WakeOne(Count);
+        return true;
     }
 
     // Raises the count by one; for its only writer.
-    void RaiseByOne() { Raise(Count.load(std::memory_order_relaxed) + 1); }
+    bool RaiseByOne() { return Raise(Count.load(std::memory_order_relaxed) + 1); }
 
     // Returns once Count no longer holds `old`.
     void AwaitChange(uint64_t old)
@@ -189,13 +192,14 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     // splits one piece of work into several Runs of the same parts and sees
     // a helper rested on the way.
     const auto helpers = static_cast<std::size_t>(parts - 1);
+    bool wokeHelper = false;
     for (std::size_t k = 0; k < helpers; ++k)
     {
         THelper& helper = *Helpers[Order[k]];
         helper.Call = call;
         helper.Context = job;
         helper.Part = static_cast<int>(k) + 1;
-        helper.Job.RaiseByOne();
+        wokeHelper |= helper.Job.RaiseByOne();
     }
     const Clock::time_point begun = Clock::now();
     call(job, 0);
@@ -224,8 +228,18 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
         waited = finished;
     }
 
-    const Clock::duration ownPart = own - begun;
-    const Clock::duration wait = waited - own;
+    // A helper that had fallen asleep kept the caller waiting for its
+    // wake-up as well as its part, which tells nothing of its core: such a
+    // join is not judged, unless the join before it woke a helper too.
+    if (!wokeHelper || WokeAtLastJoin)
+        JudgeJoin(parts, own - begun, waited - own, latest);
+    WokeAtLastJoin = wokeHelper;
+    CountDownRests();
+}
+
+void TWorkTeam::JudgeJoin(int parts, Clock::duration ownPart, Clock::duration wait,
+                          std::size_t latest)
+{
     if (wait > DescheduledFactor * ownPart + DescheduledWait)
         Rest(latest);
     // The team took own + wait where the caller alone would take about
@@ -238,13 +252,12 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     else
     {
         SlowJoins = 0;
-        for (std::size_t k = 0; k < helpers; ++k)
+        for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(parts); ++k)
         {
             TRest& rest = Rests[Order[k]];
             rest.Next = std::max<int64_t>(rest.Next / 2, ShortestRest);
         }
     }
-    CountDownRests();
 }
 
 void TWorkTeam::Rest(std::size_t helper)

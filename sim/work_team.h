@@ -28,12 +28,21 @@
 // itself. Measured beside a core kept busy, two threads then run as fast as
 // one, and four threads on four processors 1.5 times as fast as one.
 //
+// A join that had to wake a helper from its sleep is not judged, unless the
+// join before it woke one too. On a virtual machine a thread woken from its
+// sleep may start half a millisecond later or more (its virtual processor
+// had stopped), far longer than a part;
+// a helper back from a rest has always fallen asleep, so each return looked
+// like a relapse, the rests grew fourfold each time, and the helper sat out
+// whole runs on an idle machine.
+//
 // A wait longer than the caller's own part alone is no reason to rest: four
 // parts whose helpers take twice as long as the caller still finish in half
 // the time the caller needs for all four (helpers on virtual processors that
 // share a core run that much slower).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -88,6 +97,11 @@ class TWorkTeam
     }
 
     void RunParts(int parts, TPartCall call, void* job);
+    // Decides from a join whether helper `latest`, the one that kept the
+    // caller waiting longest, rests: `wait` is how long the caller waited
+    // after its own part of `ownPart`.
+    void JudgeJoin(int parts, std::chrono::steady_clock::duration ownPart,
+                   std::chrono::steady_clock::duration wait, std::size_t latest);
     void Serve(THelper& helper);
     // Rests helper `helper` (an index into Helpers).
     void Rest(std::size_t helper);
@@ -108,11 +122,13 @@ class TWorkTeam
     std::vector<std::unique_ptr<THelper>> Helpers;
     TResting Resting;
     // Kept by the caller alone: the rests of the helpers; every helper, the
-    // WorkingCount at work (not resting) first; and the slow joins in a row.
+    // WorkingCount at work (not resting) first; the slow joins in a row; and
+    // whether the last join woke a helper.
     std::vector<TRest> Rests;
     std::vector<std::size_t> Order;
     std::size_t WorkingCount = 0;
     int SlowJoins = 0;
+    bool WokeAtLastJoin = false;
 };
 
 // The first item of part `part` when `count` items are cut into `parts` parts:

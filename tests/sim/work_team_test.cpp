@@ -84,10 +84,33 @@ TEST(WorkTeamTest, KeepsWorkingWhileTheHelpersStillSaveTime)
 
 // Helpers that keep the caller waiting longer than it would take to do all
 // the parts itself lose the team time: one after the other they rest, until
-// the caller works alone.
+// the caller works alone. Three of the six joins rest one each, whichever of
+// them found a helper asleep (at most every other join goes unjudged).
 TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
 {
-    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 5), 1);
+    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 6), 1);
+}
+
+// A helper that fell asleep waiting, as every helper does during a rest,
+// may start its part late when woken, which is no sign of a busy core: the
+// join that woke it is not judged. Were it judged, a helper back from its
+// rest would always rest again, each time four times longer. Its 20 ms part
+// stands for such a late start. The join after it judges a slow part again,
+// whether or not it woke the helper too.
+TEST(WorkTeamTest, TheJoinThatWokeAHelperIsNotJudged)
+{
+    TWorkTeam team(2);
+    auto job = [](int part)
+    {
+        if (part == 1)
+            std::this_thread::sleep_for(milliseconds(20));
+    };
+    // The helper watches for a part for a fifth of a millisecond, then sleeps.
+    std::this_thread::sleep_for(milliseconds(200));
+    team.Run(2, job);
+    EXPECT_EQ(team.Size(), 2);
+    team.Run(2, job);
+    EXPECT_EQ(team.Size(), 1);
 }
 
 // One helper far slower than the others, as one whose processor another
@@ -98,6 +121,10 @@ TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
 TEST(WorkTeamTest, OnlyTheHelperThatKeptTheCallerWaitingRests)
 {
     TWorkTeam team(4);
+    // A first Run wakes any helper that fell asleep while the others were
+    // started; they are all awake for the Run after it, which is judged.
+    auto quick = [](int) {};
+    team.Run(4, quick);
     std::atomic<std::thread::id> slow{};
     std::atomic<int> slowParts{0};
     auto job = [&](int part)
