@@ -13,9 +13,17 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// How long a thread watches for a change before it sleeps until it comes: a
-// few times the gap between two parts of a cycle, far below a redraw.
+// How long a helper watches for its next part before it sleeps until one
+// comes: a few times the gap between two parts of a cycle, far below a
+// redraw.
 constexpr Clock::duration SpinTime = std::chrono::microseconds(200);
+// How long a helper woken from its sleep may take to start: longer than a
+// wake-up takes on a virtual machine (0.4 to 2 ms measured), and shorter
+// than the time slice that a helper off its core keeps the caller waiting.
+constexpr Clock::duration WakeAllowance = std::chrono::milliseconds(2);
+// How long the caller watches for a helper to finish its part before it
+// sleeps: as long as a wake-up may take (see work_team.h).
+constexpr Clock::duration CallerSpinTime = WakeAllowance;
 
 // Joins in a row that keep the caller waiting longer than the other parts
 // would have taken it alone, before the helpers rest; and the longest rest,
@@ -27,6 +35,7 @@ constexpr int64_t ShortestRest = 64;
 constexpr int64_t LongestRest = 65536;
 constexpr int DescheduledFactor = 8;
 constexpr Clock::duration DescheduledWait = std::chrono::microseconds(50);
+constexpr Clock::duration ShortestJudgedPart = std::chrono::microseconds(20);
 
 // Tells the core that this thread is only waiting, which frees its resources
 // for others and saves power while it spins.
@@ -69,7 +78,7 @@ void WakeOne(std::atomic<uint64_t>& value)
 #endif
 
 // A count that one thread raises and one other thread waits to see change.
-// The waiter spins for SpinTime, then says that it sleeps before it does, and
+// The waiter spins for a while, then says that it sleeps before it does, and
 // the raiser calls for a wake only then. libstdc++'s notify of a 64-bit atomic
 // goes through a table that all the program's atomics share: every notify
 // writes a counter there that the other threads' notifies write too, and
@@ -95,9 +104,9 @@ struct TSignal
     bool RaiseByOne() { return Raise(Count.load(std::memory_order_relaxed) + 1); }
 
     // Returns once Count no longer holds `old`.
-    void AwaitChange(uint64_t old)
+    void AwaitChange(uint64_t old, Clock::duration spinTime)
     {
-        const Clock::time_point until = Clock::now() + SpinTime;
+        const Clock::time_point until = Clock::now() + spinTime;
         for (int spin = 1; Count.load(std::memory_order_acquire) == old; ++spin)
         {
             CpuRelax();
@@ -136,6 +145,9 @@ TWorkTeam::TWorkTeam(int threads, TResting resting) : Resting(resting)
     {
         Helpers.push_back(std::make_unique<THelper>());
         THelper& helper = *Helpers.back();
+        // A thread just made may take as long to start as one woken from its
+        // sleep: it counts as asleep until it watches for its first part.
+        helper.Job.Asleep.store(true);
         helper.Thread = std::thread([this, &helper] { Serve(helper); });
     }
     Rests.resize(Helpers.size(), TRest{0, ShortestRest});
@@ -165,10 +177,11 @@ int TWorkTeam::PartsFor(int64_t items) const
 
 void TWorkTeam::Serve(THelper& helper)
 {
+    helper.Job.Asleep.store(false);
     uint64_t seen = 0;
     for (;;)
     {
-        helper.Job.AwaitChange(seen);
+        helper.Job.AwaitChange(seen, SpinTime);
         seen = helper.Job.Count.load(std::memory_order_acquire);
         if (helper.Stop.load())
             return;
@@ -218,7 +231,7 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
         if (done == handedOut)
             continue;
         for (; done != handedOut; done = helper.Done.Count.load(std::memory_order_acquire))
-            helper.Done.AwaitChange(done);
+            helper.Done.AwaitChange(done, CallerSpinTime);
         const Clock::time_point finished = Clock::now();
         if (finished - waited > longest)
         {
@@ -229,11 +242,11 @@ void TWorkTeam::RunParts(int parts, TPartCall call, void* job)
     }
 
     // A helper that had fallen asleep kept the caller waiting for its
-    // wake-up as well as its part, which tells nothing of its core: such a
-    // join is not judged, unless the join before it woke a helper too.
-    if (!wokeHelper || WokeAtLastJoin)
-        JudgeJoin(parts, own - begun, waited - own, latest);
-    WokeAtLastJoin = wokeHelper;
+    // wake-up as well as its part, which tells nothing of its core: as much
+    // of the wait as a wake-up may take is not held against it.
+    const Clock::duration wait = waited - own;
+    JudgeJoin(parts, own - begun,
+              wokeHelper ? std::max(wait - WakeAllowance, Clock::duration::zero()) : wait, latest);
     CountDownRests();
 }
 
@@ -241,10 +254,18 @@ void TWorkTeam::JudgeJoin(int parts, Clock::duration ownPart, Clock::duration wa
                           std::size_t latest)
 {
     if (wait > DescheduledFactor * ownPart + DescheduledWait)
+    {
         Rest(latest);
+        return;
+    }
+    // Parts this short cost the team a few microseconds however slow the
+    // helpers are at them, and the hand-over weighs as much as the part:
+    // resting the helpers for them lost the long parts, where they pay.
+    if (ownPart < ShortestJudgedPart)
+        return;
     // The team took own + wait where the caller alone would take about
     // parts * own.
-    else if (wait > (parts - 1) * ownPart)
+    if (wait > (parts - 1) * ownPart)
     {
         if (++SlowJoins >= SlowJoinsToRest)
             Rest(latest);

@@ -28,13 +28,21 @@
 // itself. Measured beside a core kept busy, two threads then run as fast as
 // one, and four threads on four processors 1.5 times as fast as one.
 //
-// A join that had to wake a helper from its sleep is not judged, unless the
-// join before it woke one too. On a virtual machine a thread woken from its
-// sleep may start half a millisecond later or more (its virtual processor
-// had stopped), far longer than a part;
-// a helper back from a rest has always fallen asleep, so each return looked
-// like a relapse, the rests grew fourfold each time, and the helper sat out
-// whole runs on an idle machine.
+// A join that had to wake a helper from its sleep holds against it only
+// the wait beyond what a wake-up may take (WakeAllowance). On a virtual
+// machine a thread woken from its sleep may start half a millisecond later
+// or more (its virtual processor had stopped), longer than several parts. A
+// helper back from a rest has always fallen asleep, so when its wake-up was
+// held against it each return looked like a relapse, the rests grew fourfold
+// each time, and the helper sat out whole runs on an idle machine. A helper
+// just started counts as asleep. The caller watches for a part to end as
+// long as a wake-up may take before it sleeps itself: a caller that slept
+// took as long to wake, the helper that woke it fell asleep in turn, and
+// every later part cost two wake-ups.
+//
+// Parts of a few microseconds are judged only by whether a helper was off
+// its core: the hand-over weighs as much as the part there, and resting a
+// helper that is slower at them lost the long parts where it pays.
 //
 // A wait longer than the caller's own part alone is no reason to rest: four
 // parts whose helpers take twice as long as the caller still finish in half
@@ -122,13 +130,11 @@ class TWorkTeam
     std::vector<std::unique_ptr<THelper>> Helpers;
     TResting Resting;
     // Kept by the caller alone: the rests of the helpers; every helper, the
-    // WorkingCount at work (not resting) first; the slow joins in a row; and
-    // whether the last join woke a helper.
+    // WorkingCount at work (not resting) first; and the slow joins in a row.
     std::vector<TRest> Rests;
     std::vector<std::size_t> Order;
     std::size_t WorkingCount = 0;
     int SlowJoins = 0;
-    bool WokeAtLastJoin = false;
 };
 
 // The first item of part `part` when `count` items are cut into `parts` parts:

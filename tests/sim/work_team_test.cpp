@@ -34,14 +34,14 @@ TEST(WorkTeamTest, RunsEveryPartOnceForEveryPartCount)
 // A helper that waits for its next part longer than it watches for one falls
 // asleep, and so does a caller that waits long for a helper's part; each must
 // be woken, by the next hand-out or by the part's end. Gaps on both sides of
-// the time a thread watches (a fifth of a millisecond), in every pairing: a
-// wake-up lost here would leave the test hanging.
+// the times they watch (a fifth of a millisecond for a helper, two for the
+// caller), in every pairing: a wake-up lost here would leave the test hanging.
 TEST(WorkTeamTest, WakesTheThreadsThatFellAsleepWaiting)
 {
     using std::chrono::microseconds;
     TWorkTeam team(4, TResting::Never);
     const std::array<microseconds, 4> gaps{microseconds(0), microseconds(100), microseconds(400),
-                                           microseconds(2000)};
+                                           microseconds(5000)};
     std::array<std::atomic<int>, 4> runs{};
     constexpr int Rounds = 64;
     for (int round = 0; round < Rounds; ++round)
@@ -91,26 +91,70 @@ TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
     EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 6), 1);
 }
 
+// Spends `length` on the calling thread without sleeping.
+void Spin(std::chrono::microseconds length)
+{
+    const auto until = std::chrono::steady_clock::now() + length;
+    while (std::chrono::steady_clock::now() < until)
+    {
+    }
+}
+
 // A helper that fell asleep waiting, as every helper does during a rest,
 // may start its part late when woken, which is no sign of a busy core: the
-// join that woke it is not judged. Were it judged, a helper back from its
-// rest would always rest again, each time four times longer. Its 20 ms part
-// stands for such a late start. The join after it judges a slow part again,
-// whether or not it woke the helper too.
-TEST(WorkTeamTest, TheJoinThatWokeAHelperIsNotJudged)
+// join that woke it does not hold up to 2 ms of waiting against it. Were it
+// held, a helper back from its rest would always rest again, each time four
+// times longer. A part of 0.2 ms stands for such a late start; as a loaded
+// machine may wake a thread later still, five teams get the chance. A helper
+// that then keeps the caller waiting 10 ms rests, though it had been woken.
+TEST(WorkTeamTest, TheWakeUpOfASleepingHelperIsNotHeldAgainstIt)
 {
-    TWorkTeam team(2);
-    auto job = [](int part)
+    using std::chrono::microseconds;
+    bool keptWorking = false;
+    for (int attempt = 0; attempt < 5 && !keptWorking; ++attempt)
     {
-        if (part == 1)
-            std::this_thread::sleep_for(milliseconds(20));
-    };
-    // The helper watches for a part for a fifth of a millisecond, then sleeps.
-    std::this_thread::sleep_for(milliseconds(200));
-    team.Run(2, job);
-    EXPECT_EQ(team.Size(), 2);
-    team.Run(2, job);
-    EXPECT_EQ(team.Size(), 1);
+        TWorkTeam team(2);
+        microseconds helperPart(200);
+        auto job = [&](int part)
+        {
+            if (part == 1)
+                Spin(helperPart);
+        };
+        // The helper watches for a part for a fifth of a millisecond, then
+        // sleeps.
+        std::this_thread::sleep_for(milliseconds(20));
+        team.Run(2, job);
+        keptWorking = team.Size() == 2;
+        if (!keptWorking)
+            continue;
+        helperPart = microseconds(10000);
+        team.Run(2, job);
+        EXPECT_EQ(team.Size(), 1);
+    }
+    EXPECT_TRUE(keptWorking);
+}
+
+// A helper three times slower than the caller at parts of a few microseconds
+// costs the team those microseconds and no more: it is not rested for them,
+// which would lose the long parts where it pays. Its parts keep the caller
+// waiting far less than marks a helper off its core, but a virtual
+// processor stopped by its host for a moment, or a loaded machine's time
+// slice, rests the helper all the same: twenty teams get the chance, where
+// one that judged these parts would rest its helper within three joins
+// every time.
+TEST(WorkTeamTest, PartsOfAFewMicrosecondsAreNotJudged)
+{
+    using std::chrono::microseconds;
+    auto job = [](int part) { Spin(microseconds(part == 0 ? 3 : 10)); };
+    bool keptWorking = false;
+    for (int team = 0; team < 20 && !keptWorking; ++team)
+    {
+        TWorkTeam shortParts(2);
+        for (int i = 0; i < 6; ++i)
+            shortParts.Run(2, job);
+        keptWorking = shortParts.Size() == 2;
+    }
+    EXPECT_TRUE(keptWorking);
 }
 
 // One helper far slower than the others, as one whose processor another
