@@ -35,6 +35,8 @@ constexpr int64_t ShortestRest = 64;
 constexpr int64_t LongestRest = 65536;
 constexpr int DescheduledFactor = 8;
 constexpr Clock::duration DescheduledWait = std::chrono::microseconds(50);
+// Joins whose caller's part was shorter rest a helper only when it was off
+// its core.
 constexpr Clock::duration ShortestJudgedPart = std::chrono::microseconds(20);
 
 // Tells the core that this thread is only waiting, which frees its resources

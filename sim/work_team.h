@@ -106,8 +106,8 @@ class TWorkTeam
 
     void RunParts(int parts, TPartCall call, void* job);
     // Decides from a join whether helper `latest`, the one that kept the
-    // caller waiting longest, rests: `wait` is how long the caller waited
-    // after its own part of `ownPart`.
+    // caller waiting longest, rests: `wait` is what is held against the
+    // helpers of how long the caller waited after its own part of `ownPart`.
     void JudgeJoin(int parts, std::chrono::steady_clock::duration ownPart,
                    std::chrono::steady_clock::duration wait, std::size_t latest);
     void Serve(THelper& helper);
