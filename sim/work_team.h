@@ -12,9 +12,9 @@
 //
 // A helper that has finished a part keeps watching for the next one for a
 // while (SpinTime) before it sleeps: during a run the engine hands out parts
-// every few tens of microseconds, and waking a sleeping thread takes about as
-// long on a virtual machine, so helpers that slept between parts made two
-// threads no faster than one.
+// every few tens of microseconds, and a sleeping thread, woken, starts later
+// than that on a virtual machine, so helpers that slept between parts made
+// two threads no faster than one.
 //
 // A join is cheap on an idle machine but ruinous when a helper's core is
 // busy with other work: a descheduled helper keeps the caller waiting for a
