@@ -84,11 +84,10 @@ TEST(WorkTeamTest, KeepsWorkingWhileTheHelpersStillSaveTime)
 
 // Helpers that keep the caller waiting longer than it would take to do all
 // the parts itself lose the team time: one after the other they rest, until
-// the caller works alone. Three of the six joins rest one each, whichever of
-// them found a helper asleep (at most every other join goes unjudged).
+// the caller works alone.
 TEST(WorkTeamTest, RestsWhenTheHelpersLoseTime)
 {
-    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 6), 1);
+    EXPECT_EQ(SizeAfterJoins(milliseconds(5), milliseconds(60), 5), 1);
 }
 
 // Spends `length` on the calling thread without sleeping.
@@ -105,13 +104,14 @@ void Spin(std::chrono::microseconds length)
 // join that woke it does not hold up to 2 ms of waiting against it. Were it
 // held, a helper back from its rest would always rest again, each time four
 // times longer. A part of 0.2 ms stands for such a late start; as a loaded
-// machine may wake a thread later still, five teams get the chance. A helper
+// machine may wake a thread later still, or keep a helper from running long
+// enough to fall asleep, ten teams get the chance. A helper
 // that then keeps the caller waiting 10 ms rests, though it had been woken.
 TEST(WorkTeamTest, TheWakeUpOfASleepingHelperIsNotHeldAgainstIt)
 {
     using std::chrono::microseconds;
     bool keptWorking = false;
-    for (int attempt = 0; attempt < 5 && !keptWorking; ++attempt)
+    for (int attempt = 0; attempt < 10 && !keptWorking; ++attempt)
     {
         TWorkTeam team(2);
         microseconds helperPart(200);
@@ -122,7 +122,7 @@ TEST(WorkTeamTest, TheWakeUpOfASleepingHelperIsNotHeldAgainstIt)
         };
         // The helper watches for a part for a fifth of a millisecond, then
         // sleeps.
-        std::this_thread::sleep_for(milliseconds(20));
+        std::this_thread::sleep_for(milliseconds(50));
         team.Run(2, job);
         keptWorking = team.Size() == 2;
         if (!keptWorking)
@@ -165,10 +165,6 @@ TEST(WorkTeamTest, PartsOfAFewMicrosecondsAreNotJudged)
 TEST(WorkTeamTest, OnlyTheHelperThatKeptTheCallerWaitingRests)
 {
     TWorkTeam team(4);
-    // A first Run wakes any helper that fell asleep while the others were
-    // started; they are all awake for the Run after it, which is judged.
-    auto quick = [](int) {};
-    team.Run(4, quick);
     std::atomic<std::thread::id> slow{};
     std::atomic<int> slowParts{0};
     auto job = [&](int part)
