@@ -65,26 +65,47 @@ void TDensityMap::Sample(const SimulationState& state, TWorkTeam& team)
 void TDensityMap::CountPart(const SimulationState& state, int part, int32_t first, int32_t end,
                             std::vector<uint32_t>& wrapped)
 {
-    const TGranulePool& pool = state.GranulePool;
-    const double columnsPerUnit = GridSize / state.WorldWidth;
-    const double rowsPerUnit = GridSize / state.WorldHeight;
-    const auto outside = static_cast<int32_t>(Carried.size());
     uint16_t* const low = Low[static_cast<std::size_t>(part)].data();
-
     constexpr int32_t Block = 1024;
     std::array<int32_t, Block> cells;
     for (int32_t begin = first; begin < end; begin += Block)
     {
         const int32_t n = std::min(Block, end - begin);
-        FindDensityCells({&pool.X[static_cast<std::size_t>(begin)],
-                          &pool.Y[static_cast<std::size_t>(begin)], n, GridSize, columnsPerUnit,
-                          rowsPerUnit, outside, cells.data()});
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const auto cell = static_cast<uint32_t>(cells[static_cast<std::size_t>(i)]);
-            if (++low[cell] == 0 && cell != static_cast<uint32_t>(outside))
-                wrapped.push_back(cell);
-        }
+        FindCells(state, begin, begin + n, cells.data());
+        CountInto(low, cells.data(), n, wrapped);
+    }
+}
+
+void TDensityMap::FindCells(const SimulationState& state, int32_t first, int32_t end,
+                            int32_t* cells) const
+{
+    if (end <= first)
+        return;
+    const TGranulePool& pool = state.GranulePool;
+    FindDensityCells({&pool.X[static_cast<std::size_t>(first)],
+                      &pool.Y[static_cast<std::size_t>(first)], end - first, GridSize,
+                      GridSize / state.WorldWidth, GridSize / state.WorldHeight,
+                      static_cast<int32_t>(Carried.size()), cells});
+}
+
+void TDensityMap::CountCells(const int32_t* cells, int32_t count)
+{
+    CountedWraps.clear();
+    CountInto(Low.front().data(), cells, count, CountedWraps);
+    for (const uint32_t cell : CountedWraps)
+        Carried[cell] += 65536;
+    ++SampleCount;
+}
+
+void TDensityMap::CountInto(uint16_t* low, const int32_t* cells, int32_t count,
+                            std::vector<uint32_t>& wrapped) const
+{
+    const auto outside = static_cast<uint32_t>(Carried.size());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const auto cell = static_cast<uint32_t>(cells[i]);
+        if (++low[cell] == 0 && cell != outside)
+            wrapped.push_back(cell);
     }
 }
 

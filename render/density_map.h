@@ -67,11 +67,24 @@ class TDensityMap
     // Sets every count to 0, for a new scene.
     void Clear();
 
+    // A sample in two steps, for a program that finds the cells where the
+    // granules' coordinates are at hand and counts them elsewhere (see
+    // TDensityQueue): FindCells gives the cells of the free granules
+    // `first` .. `end` - 1 of `state` into `cells`, and CountCells counts the
+    // `count` cells of one whole sample found so, as Sample counts them. A
+    // thread may find cells while another counts.
+    void FindCells(const SimulationState& state, int32_t first, int32_t end, int32_t* cells) const;
+    void CountCells(const int32_t* cells, int32_t count);
+
   private:
     // Counts the granules `first` .. `end` - 1 into the 16-bit counts of
     // `part`; the cells whose count wrapped go into `wrapped`, to be carried.
     void CountPart(const SimulationState& state, int part, int32_t first, int32_t end,
                    std::vector<uint32_t>& wrapped);
+    // Counts `count` cells into `low`, the 16-bit counts of a part; the cells
+    // whose count wrapped go into `wrapped`.
+    void CountInto(uint16_t* low, const int32_t* cells, int32_t count,
+                   std::vector<uint32_t>& wrapped) const;
 
     int32_t GridSize;
     int64_t SampleCount = 0;
@@ -80,8 +93,10 @@ class TDensityMap
     // in all parts, in multiples of 65536.
     std::vector<std::vector<uint16_t>> Low;
     std::vector<uint64_t> Carried;
-    // The wrapped cells of each part in the sample going on.
+    // The wrapped cells of each part in the sample going on, and of the
+    // sample that CountCells counts.
     std::vector<std::vector<uint32_t>> Wrapped;
+    std::vector<uint32_t> CountedWraps;
 };
 
 } // namespace orlith

@@ -187,6 +187,11 @@ void TFieldRenderer::RedrawField()
 
 void TFieldRenderer::RedrawField(TWorkTeam& team)
 {
+    RedrawField(team, {});
+}
+
+void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside)
+{
     // Every erase comes before every draw, so a pixel that one point leaves
     // and another takes keeps the colour of the point that took it. Flux
     // points are shown where they collide (the positron and the electron). Nothing moves
@@ -206,6 +211,8 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
     {
         GatherPool(State.FluxPool, FluxNow, fluxErases, fluxDraws, true, part, parts);
         GatherPool(State.GranulePool, GranulesNow, granules, granules, false, part, parts);
+        if (alongside)
+            alongside(part, parts);
     };
     team.Run(parts, gather);
     if (fluxErased && State.FluxCount == 0)

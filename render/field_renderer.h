@@ -114,6 +114,12 @@ class TFieldRenderer
     // The same redraw, shared among the threads of `team`, with the same
     // picture.
     void RedrawField(TWorkTeam& team);
+    // Work that a caller adds to each part of the redraw, called as
+    // work(part, parts) on the part's thread once the part has gathered its
+    // share of the granules (PartBegin of State.FreeCount), whose
+    // coordinates are then in its cache.
+    using TPartWork = std::function<void(int part, int parts)>;
+    void RedrawField(TWorkTeam& team, const TPartWork& alongside);
     // Paints the whole field picture black.
     void ClearField();
     // Makes black the transparent colour of both sprites and switches their

@@ -13,6 +13,7 @@
 #include "sim/particles.h"
 #include "sim/start_up.h"
 #include "sim/text.h"
+#include "sim/usable_processors.h"
 #include "store/data_folder.h"
 #include "store/documents_folder.h"
 #include "ui/about_box.h"
@@ -220,7 +221,12 @@ std::array<bool, 4> TForm1::Choice() const
 
 void TForm1::StartSceneRecords()
 {
-    Recording.StartDensity(TDensityMap::DefaultSize);
+    // The map is counted on a thread of its own where a processor is left
+    // beside the run's threads; where there is none, that thread would only
+    // take turns with them.
+    Recording.StartDensity(TDensityMap::DefaultSize, UsableProcessors() > EngineThreads({})
+                                                         ? TDensityCounting::OnOwnThread
+                                                         : TDensityCounting::OnRunThreads);
     // The statistics' title names the particle as its mark's label does.
     const std::array<TLabel*, 4> names = ChoiceNames();
     const QString particle = State.ParticleKind >= 1 && State.ParticleKind <= names.size()
@@ -556,7 +562,7 @@ void TForm1::RedrawField(TWorkTeam& team)
 {
     // The raster is redrawn every tenth cycle, as the results require; during
     // a run the screen is painted no more often than it refreshes.
-    Renderer->RedrawField(team);
+    Renderer->RedrawField(team, Recording.DuringRedraw(State));
     Recording.AfterRedraw(State, Image1->Picture(), team);
     ShowField(!State.Running);
 }

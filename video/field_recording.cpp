@@ -8,9 +8,30 @@
 namespace orlith
 {
 
-void TFieldRecording::StartDensity(int32_t size)
+void TFieldRecording::StartDensity(int32_t size, TDensityCounting counting)
 {
+    DensityQueue.reset();
+    SampleBegun = false;
     DensityCounts.emplace(size);
+    if (counting == TDensityCounting::OnOwnThread)
+        DensityQueue = std::make_unique<TDensityQueue>(*DensityCounts);
+}
+
+TDensityMap* TFieldRecording::Density()
+{
+    if (DensityQueue)
+        DensityQueue->Settle();
+    return DensityCounts ? &*DensityCounts : nullptr;
+}
+
+TFieldRenderer::TPartWork TFieldRecording::DuringRedraw(const SimulationState& state)
+{
+    if (!DensityQueue)
+        return {};
+    DensityQueue->BeginSample(state);
+    SampleBegun = true;
+    TDensityQueue* const queue = DensityQueue.get();
+    return [queue, &state](int part, int parts) { queue->FindCells(state, part, parts); };
 }
 
 void TFieldRecording::StartVideo(std::unique_ptr<TFrameEncoder> encoder, int64_t redrawsPerFrame,
@@ -45,8 +66,19 @@ std::optional<int64_t> TFieldRecording::VideoFrames() const
 void TFieldRecording::AfterRedraw(const SimulationState& state, const TRaster& field,
                                   TWorkTeam& team)
 {
-    if (DensityCounts)
+    if (SampleBegun)
+    {
+        DensityQueue->EndSample();
+        SampleBegun = false;
+    }
+    else if (DensityCounts)
+    {
+        // A redraw that was not given DuringRedraw's work: the sample is
+        // taken here, after the ones queued.
+        if (DensityQueue)
+            DensityQueue->Settle();
         DensityCounts->Sample(state, team);
+    }
     if (Video && ++RedrawsSinceFrame == RedrawsPerFrame)
     {
         RedrawsSinceFrame = 0;

@@ -10,6 +10,8 @@
 // AfterRedraw from their engine host's redraw.
 
 #include "render/density_map.h"
+#include "render/density_queue.h"
+#include "render/field_renderer.h"
 #include "render/raster.h"
 #include "sim/state.h"
 #include "video/frame_encoder.h"
@@ -23,15 +25,30 @@
 namespace orlith
 {
 
+// Where a density map's samples are counted: by the run's threads after each
+// redraw, or on a thread of the map's own while the run goes on (see
+// TDensityQueue), for a program that runs beside a processor to spare.
+enum class TDensityCounting
+{
+    OnRunThreads,
+    OnOwnThread,
+};
+
 class TFieldRecording
 {
   public:
     // Starts counting a density map of size x size cells (see TDensityMap);
     // a map counted before is dropped.
-    void StartDensity(int32_t size);
-    // Nothing while no density map is counted.
-    TDensityMap* Density() { return DensityCounts ? &*DensityCounts : nullptr; }
-    const TDensityMap* Density() const { return DensityCounts ? &*DensityCounts : nullptr; }
+    void StartDensity(int32_t size, TDensityCounting counting = TDensityCounting::OnRunThreads);
+    // Nothing while no density map is counted; every sample taken so far is
+    // counted in the map returned.
+    TDensityMap* Density();
+
+    // The part of the recording that shares the redraw's parts, to be given
+    // to TFieldRenderer::RedrawField: the cells of the density map's sample,
+    // when the map is counted on its own thread. Call it just before the
+    // redraw, and AfterRedraw after it.
+    TFieldRenderer::TPartWork DuringRedraw(const SimulationState& state);
 
     // Starts a video: `field` now is its first frame, then every
     // `redrawsPerFrame`-th redraw gives one. A video being recorded is
@@ -47,11 +64,15 @@ class TFieldRecording
     std::optional<int64_t> VideoFrames() const;
 
     // To be called after every field redraw, with the picture just drawn;
-    // the density map's sample is shared among the parts of `team`.
+    // the density map's sample is shared among the parts of `team` unless
+    // its cells were found during the redraw.
     void AfterRedraw(const SimulationState& state, const TRaster& field, TWorkTeam& team);
 
   private:
     std::optional<TDensityMap> DensityCounts;
+    // Made after the map and ended before it.
+    std::unique_ptr<TDensityQueue> DensityQueue;
+    bool SampleBegun = false;
     std::unique_ptr<TVideoWriter> Video;
     std::optional<int64_t> FinishedFrames;
     int64_t RedrawsPerFrame = 1;

@@ -3,6 +3,7 @@
 
 #include "render/density_map.h"
 #include "sim/work_team.h"
+#include "tests/render/density_scene.h"
 #include "tests/support/scenes.h"
 
 #include <gtest/gtest.h>
@@ -140,21 +141,7 @@ class SharedDensitySample : public ::testing::TestWithParam<int>
 // must go too.
 TEST_P(SharedDensitySample, CountsWhatOneThreadCounts)
 {
-    auto state = BodiesOnly(KindProton);
-    state->FreeCount = 40000;
-    uint32_t random = 12345;
-    for (int32_t i = 0; i < state->FreeCount; ++i)
-    {
-        random = random * 1664525u + 1013904223u;
-        const double x = (random >> 8) % 10000 / 1000.0;
-        const double y = (random >> 4) % 9973 / 997.0;
-        const bool stacked = i % 2 == 0;
-        const bool outside = i % 997 == 1;
-        state->GranulePool[static_cast<std::size_t>(i)] = PointAt(stacked   ? 0.55
-                                                                  : outside ? -x
-                                                                            : x,
-                                                                  stacked ? 0.55 : y, 0);
-    }
+    auto state = SpreadDensityScene();
     TWorkTeam team(GetParam(), TResting::Never);
     TWorkTeam other(3, TResting::Never);
     TDensityMap shared(100);

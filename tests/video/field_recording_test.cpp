@@ -176,5 +176,43 @@ TEST(FieldRecording, SamplesTheDensityMapAtEveryRedraw)
     EXPECT_EQ(recording.VideoFrames(), std::nullopt);
 }
 
+// A map counted on its own thread, its cells found in the redraw's parts,
+// counts what the run's threads count, and the redraws draw the same
+// pictures. A redraw given no part work still samples, after the samples
+// queued.
+TEST(FieldRecording, CountsTheDensityMapOnItsOwnThreadAsOnTheRunsThreads)
+{
+    DrawnScene here(KindProton, 3, 30000, 0);
+    DrawnScene queued(KindProton, 3, 30000, 0);
+    TFieldRecording hereRecording;
+    TFieldRecording queuedRecording;
+    hereRecording.StartDensity(100, TDensityCounting::OnRunThreads);
+    queuedRecording.StartDensity(100, TDensityCounting::OnOwnThread);
+    FixedClockHost hereHost = RecordingHost(here, hereRecording);
+    FixedClockHost queuedHost(
+        [&](TWorkTeam& team)
+        {
+            queued.Renderer.RedrawField(team, queuedRecording.DuringRedraw(*queued.State));
+            queuedRecording.AfterRedraw(*queued.State, queued.Field, team);
+        });
+    const std::atomic<bool> noStop{false};
+    const TEngineOptions threeThreads{.Threads = 3};
+    RunCycles(*here.State, hereHost, 401, noStop, threeThreads);
+    RunCycles(*queued.State, queuedHost, 401, noStop, threeThreads);
+    TWorkTeam alone(1);
+    hereRecording.AfterRedraw(*here.State, here.Field, alone);
+    queuedRecording.AfterRedraw(*queued.State, queued.Field, alone);
+
+    EXPECT_TRUE(SamePixels(queued.Field, here.Field));
+    const TDensityMap& expected = *hereRecording.Density();
+    const TDensityMap& counted = *queuedRecording.Density();
+    ASSERT_EQ(expected.Samples(), 41);
+    ASSERT_EQ(counted.Samples(), expected.Samples());
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 100; ++column)
+            ASSERT_EQ(counted.Count(column, row), expected.Count(column, row))
+                << "column " << column << ", row " << row;
+}
+
 } // namespace
 } // namespace orlith::test
