@@ -16,13 +16,13 @@
 // (scripts/measure-window-speed starts a virtual one when there is none); on Qt's offscreen
 // platform the window paints, but nothing reaches a screen.
 
-#include "render/density_map.h"
 #include "render/field_renderer.h"
 #include "sim/engine.h"
 #include "tests/support/drawn_scene.h"
 #include "tests/support/fixed_clock_host.h"
 #include "tests/support/scenes.h"
 #include "ui/Unit1.h"
+#include "video/field_recording.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -97,17 +97,19 @@ void BM_HeadlessRunDrawing(benchmark::State& bench)
 BENCHMARK(BM_HeadlessRunDrawing)->Apply(Cases);
 
 // The same, with the density map sampled at every redraw as the window keeps
-// it (for "Density map..."): the window's share against this is what showing
-// the field and pumping the events cost.
+// it (for "Density map..."), counted where the window counts it: the
+// window's share against this is what showing the field and pumping the
+// events cost.
 void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
 {
     DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
-    TDensityMap density;
+    TFieldRecording recording;
+    recording.StartDensity(TDensityMap::DefaultSize, DensityCountingBeside(EngineThreads({})));
     FixedClockHost host(
         [&](TWorkTeam& team)
         {
-            scene.Renderer.RedrawField(team);
-            density.Sample(*scene.State, team);
+            scene.Renderer.RedrawField(team, recording.DuringRedraw(*scene.State));
+            recording.AfterRedraw(*scene.State, scene.Field, team);
         });
     TimeHeadlessRuns(bench, *scene.State, host);
 }

@@ -13,7 +13,6 @@
 #include "sim/particles.h"
 #include "sim/start_up.h"
 #include "sim/text.h"
-#include "sim/usable_processors.h"
 #include "store/data_folder.h"
 #include "store/documents_folder.h"
 #include "ui/about_box.h"
@@ -221,12 +220,7 @@ std::array<bool, 4> TForm1::Choice() const
 
 void TForm1::StartSceneRecords()
 {
-    // The map is counted on a thread of its own where a processor is left
-    // beside the run's threads; where there is none, that thread would only
-    // take turns with them.
-    Recording.StartDensity(TDensityMap::DefaultSize, UsableProcessors() > EngineThreads({})
-                                                         ? TDensityCounting::OnOwnThread
-                                                         : TDensityCounting::OnRunThreads);
+    Recording.StartDensity(TDensityMap::DefaultSize, DensityCountingBeside(EngineThreads({})));
     // The statistics' title names the particle as its mark's label does.
     const std::array<TLabel*, 4> names = ChoiceNames();
     const QString particle = State.ParticleKind >= 1 && State.ParticleKind <= names.size()

@@ -3,10 +3,18 @@
 
 #include "video/field_recording.h"
 
+#include "sim/usable_processors.h"
+
 #include <utility>
 
 namespace orlith
 {
+
+TDensityCounting DensityCountingBeside(int runThreads)
+{
+    return UsableProcessors() > runThreads ? TDensityCounting::OnOwnThread
+                                           : TDensityCounting::OnRunThreads;
+}
 
 void TFieldRecording::StartDensity(int32_t size, TDensityCounting counting)
 {

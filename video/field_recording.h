@@ -34,6 +34,11 @@ enum class TDensityCounting
     OnOwnThread,
 };
 
+// How a program whose run has `runThreads` threads counts its density map:
+// on a thread of the map's own where a processor is left beside the run's,
+// on the run's threads where that thread would only take turns with them.
+TDensityCounting DensityCountingBeside(int runThreads);
+
 class TFieldRecording
 {
   public:
