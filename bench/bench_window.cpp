@@ -28,10 +28,12 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -58,6 +60,14 @@ void Cases(benchmark::internal::Benchmark* cases)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(Runs)
         ->UseRealTime();
+}
+
+// The middle value (the mean of the two middle ones for an even count).
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 void ReportCycles(benchmark::State& bench, int64_t cycles)
@@ -116,43 +126,93 @@ void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
 BENCHMARK(BM_HeadlessRunDrawingDensity)->Apply(Cases);
 
 // The window as a user starts it with no settings file, the granules set in
-// Free: Start is pressed and Stop once the run has counted CyclesPerRun more
-// cycles. The count is looked at every millisecond: a timer of no interval
-// would fire at every pump of the run, a cost of the measurement that no
-// window in use has. Stop comes within a pump, so the run ends there, up to
-// a millisecond of cycles past the count; its rate counts the cycles it ran.
-void BM_WindowRun(benchmark::State& bench)
+// Free (typed, then Reset), shown and its events pumped.
+struct WindowUnderTest
 {
-    const auto state = std::make_unique<SimulationState>();
-    TForm1 form(*state);
-    form.show();
-    // The number of granules as a user sets it: typed into Free, then Reset.
-    form.Edit7->setText(QString::number(bench.range(0)));
-    form.Button4Click();
-    for (int i = 0; i < 100; ++i)
-        QCoreApplication::processEvents();
-
-    const auto run = [&]
+    explicit WindowUnderTest(int64_t free)
+        : State(std::make_unique<SimulationState>()), Form(*State)
     {
-        const int32_t first = state->CycleCount;
+        Form.show();
+        Form.Edit7->setText(QString::number(free));
+        Form.Button4Click();
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Start is pressed and Stop once the run has counted CyclesPerRun more
+    // cycles; returns the cycles run. The count is looked at every
+    // millisecond: a timer of no interval would fire at every pump of the
+    // run, a cost of the measurement that no window in use has. Stop comes
+    // within a pump, so the run ends there, up to a millisecond of cycles past
+    // the count; its rate counts the cycles it ran.
+    int64_t Run()
+    {
+        const int32_t first = State->CycleCount;
         QTimer stopper;
         QObject::connect(&stopper, &QTimer::timeout,
                          [&]
                          {
-                             if (state->CycleCount - first >= CyclesPerRun)
-                                 form.Button2Click();
+                             if (State->CycleCount - first >= CyclesPerRun)
+                                 Form.Button2Click();
                          });
         stopper.start(std::chrono::milliseconds(1));
-        form.Button1Click();
-        return state->CycleCount - first;
-    };
-    run();
+        Form.Button1Click();
+        return State->CycleCount - first;
+    }
+
+    std::unique_ptr<SimulationState> State;
+    TForm1 Form;
+};
+
+void BM_WindowRun(benchmark::State& bench)
+{
+    WindowUnderTest window(bench.range(0));
+    window.Run();
     int64_t cycles = 0;
     for (auto _ : bench)
-        cycles += run();
+        cycles += window.Run();
     ReportCycles(bench, cycles);
 }
 BENCHMARK(BM_WindowRun)->Apply(Cases);
+
+// The window's share of the headless drawn rate, its runs and the headless
+// ones taking turns: the load of a shared machine drifts over seconds, more
+// than the share differs between two builds, and runs a fifth of a second
+// apart see the same load. `share` is the median of the pairs' ratios;
+// `window` and `drawn` are each side's median rate.
+void BM_WindowShare(benchmark::State& bench)
+{
+    WindowUnderTest window(bench.range(0));
+    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
+    FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
+    const std::atomic<bool> stop{false};
+    const auto rate = [](auto&& run)
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        const auto cycles = static_cast<double>(run());
+        return cycles /
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    };
+    const auto drawnRun = [&] { return RunCycles(*scene.State, host, CyclesPerRun, stop); };
+    window.Run();
+    drawnRun();
+    std::vector<double> windowRates, drawnRates, shares;
+    for (auto _ : bench)
+    {
+        windowRates.push_back(rate([&] { return window.Run(); }));
+        drawnRates.push_back(rate(drawnRun));
+        shares.push_back(windowRates.back() / drawnRates.back());
+    }
+    bench.counters["window"] = Median(windowRates);
+    bench.counters["drawn"] = Median(drawnRates);
+    bench.counters["share"] = Median(shares);
+}
+BENCHMARK(BM_WindowShare)
+    ->Arg(DefaultFree)
+    ->Arg(FullFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2 * Runs)
+    ->UseRealTime();
 
 } // namespace
 
