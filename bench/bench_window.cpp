@@ -96,32 +96,50 @@ void BM_HeadlessRun(benchmark::State& bench)
 }
 BENCHMARK(BM_HeadlessRun)->Apply(Cases);
 
+// A headless run of the positron scene of `free` granules: the renderer
+// draws into a raster in memory every tenth cycle, as the headless tool
+// draws; nothing is shown or pumped. With `density`, the density map is
+// sampled at every redraw too, as the window keeps it (for "Density
+// map..."), and counted where the window counts it.
+struct HeadlessUnderTest
+{
+    HeadlessUnderTest(int64_t free, bool density)
+        : Scene(KindPositron, 1, static_cast<int32_t>(free), DefaultFlux),
+          Host(
+              [this, density](TWorkTeam& team)
+              {
+                  if (!density)
+                  {
+                      Scene.Renderer.RedrawField(team);
+                      return;
+                  }
+                  Scene.Renderer.RedrawField(team, Recording.DuringRedraw(*Scene.State));
+                  Recording.AfterRedraw(*Scene.State, Scene.Field, team);
+              })
+    {
+        if (density)
+            Recording.StartDensity(TDensityMap::DefaultSize,
+                                   DensityCountingBeside(EngineThreads({})));
+    }
+
+    DrawnScene Scene;
+    TFieldRecording Recording;
+    FixedClockHost Host;
+};
+
 void BM_HeadlessRunDrawing(benchmark::State& bench)
 {
-    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
-    // The headless tool's way of running: the renderer draws into a raster in
-    // memory every tenth cycle; nothing is shown or pumped.
-    FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
-    TimeHeadlessRuns(bench, *scene.State, host);
+    HeadlessUnderTest run(bench.range(0), false);
+    TimeHeadlessRuns(bench, *run.Scene.State, run.Host);
 }
 BENCHMARK(BM_HeadlessRunDrawing)->Apply(Cases);
 
-// The same, with the density map sampled at every redraw as the window keeps
-// it (for "Density map..."), counted where the window counts it: the
-// window's share against this is what showing the field and pumping the
+// The window's share against this is what showing the field and pumping the
 // events cost.
 void BM_HeadlessRunDrawingDensity(benchmark::State& bench)
 {
-    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
-    TFieldRecording recording;
-    recording.StartDensity(TDensityMap::DefaultSize, DensityCountingBeside(EngineThreads({})));
-    FixedClockHost host(
-        [&](TWorkTeam& team)
-        {
-            scene.Renderer.RedrawField(team, recording.DuringRedraw(*scene.State));
-            recording.AfterRedraw(*scene.State, scene.Field, team);
-        });
-    TimeHeadlessRuns(bench, *scene.State, host);
+    HeadlessUnderTest run(bench.range(0), true);
+    TimeHeadlessRuns(bench, *run.Scene.State, run.Host);
 }
 BENCHMARK(BM_HeadlessRunDrawingDensity)->Apply(Cases);
 
@@ -179,12 +197,15 @@ BENCHMARK(BM_WindowRun)->Apply(Cases);
 // ones taking turns: the load of a shared machine drifts over seconds, more
 // than the share differs between two builds, and runs a fifth of a second
 // apart see the same load. `share` is the median of the pairs' ratios;
-// `window` and `drawn` are each side's median rate.
+// `window` and `drawn` are each side's median rate. The headless run that
+// keeps the density map takes its turn too, which splits the share in two:
+// `density_share`, what keeping the map leaves of the drawn rate, and
+// `beyond_density`, the window's rate against that run's.
 void BM_WindowShare(benchmark::State& bench)
 {
     WindowUnderTest window(bench.range(0));
-    DrawnScene scene(KindPositron, 1, static_cast<int32_t>(bench.range(0)), DefaultFlux);
-    FixedClockHost host([&](TWorkTeam& team) { scene.Renderer.RedrawField(team); });
+    HeadlessUnderTest drawn(bench.range(0), false);
+    HeadlessUnderTest density(bench.range(0), true);
     const std::atomic<bool> stop{false};
     const auto rate = [](auto&& run)
     {
@@ -193,19 +214,26 @@ void BM_WindowShare(benchmark::State& bench)
         return cycles /
                std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     };
-    const auto drawnRun = [&] { return RunCycles(*scene.State, host, CyclesPerRun, stop); };
+    const auto headless = [&](HeadlessUnderTest& run)
+    { return [&] { return RunCycles(*run.Scene.State, run.Host, CyclesPerRun, stop); }; };
     window.Run();
-    drawnRun();
-    std::vector<double> windowRates, drawnRates, shares;
+    headless(drawn)();
+    headless(density)();
+    std::vector<double> windowRates, drawnRates, shares, densityShares, beyondDensity;
     for (auto _ : bench)
     {
         windowRates.push_back(rate([&] { return window.Run(); }));
-        drawnRates.push_back(rate(drawnRun));
+        drawnRates.push_back(rate(headless(drawn)));
+        const double densityRate = rate(headless(density));
         shares.push_back(windowRates.back() / drawnRates.back());
+        densityShares.push_back(densityRate / drawnRates.back());
+        beyondDensity.push_back(windowRates.back() / densityRate);
     }
     bench.counters["window"] = Median(windowRates);
     bench.counters["drawn"] = Median(drawnRates);
     bench.counters["share"] = Median(shares);
+    bench.counters["density_share"] = Median(densityShares);
+    bench.counters["beyond_density"] = Median(beyondDensity);
 }
 BENCHMARK(BM_WindowShare)
     ->Arg(DefaultFree)

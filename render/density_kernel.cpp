@@ -7,12 +7,14 @@
 #define HWY_TARGET_INCLUDE "render/density_kernel.cpp"
 #include "render/density_kernel.h"
 
+#include "hwy/cache_control.h"
 #include "hwy/foreach_target.h" // IWYU pragma: keep
 #include "hwy/highway.h"
 #include "sim/kernel_lanes.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 HWY_BEFORE_NAMESPACE();
 namespace orlith
@@ -20,53 +22,93 @@ namespace orlith
 namespace HWY_NAMESPACE
 {
 
+// The pass's numbers, once per pass in vector registers.
+template <class D> struct TCellConstants
+{
+    explicit TCellConstants(D d, const TDensityCellPass& pass)
+        : Size(hn::Set(d, static_cast<double>(pass.Size))),
+          TopRow(hn::Set(d, static_cast<double>(pass.Size - 1))),
+          ColumnsPerUnit(hn::Set(d, pass.ColumnsPerUnit)),
+          RowsPerUnit(hn::Set(d, pass.RowsPerUnit)),
+          Outside(hn::Set(d, static_cast<double>(pass.Outside)))
+    {
+    }
+
+    hn::Vec<D> Size, TopRow, ColumnsPerUnit, RowsPerUnit, Outside;
+};
+
 // The cells of one vector of granules. Every step is exact in double: the
 // column and row are whole numbers below Size once rounded down, and the
 // cell below Size * Size, far under 2^53.
 template <class D, class DI>
-void CellsOfVector(D d, DI di, const TDensityCellPass& pass, const double* x, const double* y,
-                   int32_t* cells)
+hn::Vec<DI> CellsOfVector(D d, DI di, const TCellConstants<D>& k, const double* x, const double* y)
 {
-    const auto size = hn::Set(d, static_cast<double>(pass.Size));
     const auto zero = hn::Zero(d);
-    const auto column = hn::Mul(hn::LoadU(d, x), hn::Set(d, pass.ColumnsPerUnit));
-    const auto rowFromBottom = hn::Mul(hn::LoadU(d, y), hn::Set(d, pass.RowsPerUnit));
+    const auto column = hn::Mul(hn::LoadU(d, x), k.ColumnsPerUnit);
+    const auto rowFromBottom = hn::Mul(hn::LoadU(d, y), k.RowsPerUnit);
     // Written so that a coordinate that is not a number fails too.
-    const auto inside = hn::And(hn::And(hn::Ge(column, zero), hn::Lt(column, size)),
-                                hn::And(hn::Ge(rowFromBottom, zero), hn::Lt(rowFromBottom, size)));
+    const auto inside =
+        hn::And(hn::And(hn::Ge(column, zero), hn::Lt(column, k.Size)),
+                hn::And(hn::Ge(rowFromBottom, zero), hn::Lt(rowFromBottom, k.Size)));
     // Rounded down, which for the lanes inside (0 or more) is the truncation
     // of the cell's place; the lanes outside get the outside cell at the end,
     // before the one conversion to whole numbers. (Floor stays in the vector
     // where the web build's conversions to 32-bit whole numbers and back go
     // lane by lane.)
-    const auto wholeColumn = hn::Floor(column);
-    const auto wholeRow = hn::Floor(rowFromBottom);
-    const auto rowFromTop = hn::Sub(hn::Sub(size, hn::Set(d, 1.0)), wholeRow);
-    const auto cell = hn::Add(hn::Mul(rowFromTop, size), wholeColumn);
-    hn::StoreU(hn::DemoteTo(di, hn::IfThenElse(inside, cell, hn::Set(d, pass.Outside))), di, cells);
+    const auto rowFromTop = hn::Sub(k.TopRow, hn::Floor(rowFromBottom));
+    const auto cell = hn::Add(hn::Mul(rowFromTop, k.Size), hn::Floor(column));
+    return hn::DemoteTo(di, hn::IfThenElse(inside, cell, k.Outside));
+}
+
+// The cells of the granules first .. first + count - 1, fewer than a vector,
+// padded with granules at the origin whose cells are dropped.
+template <class D, class DI>
+void CellsOfFew(D d, DI di, const TCellConstants<D>& k, const TDensityCellPass& pass, int32_t first,
+                int32_t count)
+{
+    constexpr std::size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
+    HWY_ALIGN double x[MaxLanes] = {};
+    HWY_ALIGN double y[MaxLanes] = {};
+    HWY_ALIGN int32_t cells[MaxLanes] = {};
+    std::copy_n(pass.X + first, count, x);
+    std::copy_n(pass.Y + first, count, y);
+    hn::StoreU(CellsOfVector(d, di, k, x, y), di, cells);
+    std::copy_n(cells, count, pass.Cells + first);
 }
 
 void FindDensityCells(const TDensityCellPass& pass)
 {
-    const hn::ScalableTag<double> d;
-    const hn::Rebind<int32_t, decltype(d)> di;
-    constexpr std::size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
+    using D = hn::ScalableTag<double>;
+    const D d;
+    const hn::Rebind<int32_t, D> di;
+    const TCellConstants<D> k(d, pass);
     const auto lanes = static_cast<int32_t>(hn::Lanes(d));
+    const int32_t count = pass.Count;
+    int32_t* const cells = pass.Cells;
     int32_t i = 0;
-    for (; i + lanes <= pass.Count; i += lanes)
-        CellsOfVector(d, di, pass, pass.X + i, pass.Y + i, pass.Cells + i);
-    if (i == pass.Count)
-        return;
-    // The last granules, fewer than a vector, padded with granules at the
-    // origin whose cells are dropped.
-    HWY_ALIGN double x[MaxLanes] = {};
-    HWY_ALIGN double y[MaxLanes] = {};
-    HWY_ALIGN int32_t cells[MaxLanes] = {};
-    const int32_t rest = pass.Count - i;
-    std::copy_n(pass.X + i, rest, x);
-    std::copy_n(pass.Y + i, rest, y);
-    CellsOfVector(d, di, pass, x, y, cells);
-    std::copy_n(cells, rest, pass.Cells + i);
+    if (pass.ForOtherThread)
+    {
+        // Streaming stores take whole vectors at their own alignment: the
+        // cells before the first such place go as the last ones do.
+        const std::size_t vectorBytes = static_cast<std::size_t>(lanes) * sizeof(int32_t);
+        const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(cells) % vectorBytes;
+        const auto lead =
+            static_cast<int32_t>((vectorBytes - misalignment) % vectorBytes / sizeof(int32_t));
+        i = std::min(count, lead);
+        if (i > 0)
+            CellsOfFew(d, di, k, pass, 0, i);
+        for (; i + lanes <= count; i += lanes)
+            hn::Stream(CellsOfVector(d, di, k, pass.X + i, pass.Y + i), di, cells + i);
+    }
+    else
+    {
+        for (; i + lanes <= count; i += lanes)
+            hn::StoreU(CellsOfVector(d, di, k, pass.X + i, pass.Y + i), di, cells + i);
+    }
+    if (i < count)
+        CellsOfFew(d, di, k, pass, i, count - i);
+    if (pass.ForOtherThread)
+        hwy::FlushStream();
 }
 
 } // namespace HWY_NAMESPACE

@@ -26,6 +26,12 @@ struct TDensityCellPass
     int32_t Outside;
     // Receives Count cells: (Size - 1 - row from the bottom) * Size + column.
     int32_t* Cells;
+    // Whether another thread reads Cells. Its lines then sit in that
+    // thread's cache, and a store would first fetch each of them from there;
+    // the cells are written around this thread's cache instead (streaming
+    // stores), and are ordered before whatever hands them over after the
+    // pass.
+    bool ForOtherThread = false;
 };
 
 void FindDensityCells(const TDensityCellPass& pass);

@@ -3,8 +3,6 @@
 
 #include "render/density_map.h"
 
-#include "render/density_kernel.h"
-
 #include <algorithm>
 #include <array>
 
@@ -71,9 +69,23 @@ void TDensityMap::CountPart(const SimulationState& state, int part, int32_t firs
     for (int32_t begin = first; begin < end; begin += Block)
     {
         const int32_t n = std::min(Block, end - begin);
-        FindCells(state, begin, begin + n, cells.data());
+        FindDensityCells(CellPass(state, begin, begin + n, cells.data()));
         CountInto(low, cells.data(), n, wrapped);
     }
+}
+
+TDensityCellPass TDensityMap::CellPass(const SimulationState& state, int32_t first, int32_t end,
+                                       int32_t* cells) const
+{
+    const TGranulePool& pool = state.GranulePool;
+    return {pool.X.data() + first,
+            pool.Y.data() + first,
+            std::max(end - first, 0),
+            GridSize,
+            GridSize / state.WorldWidth,
+            GridSize / state.WorldHeight,
+            static_cast<int32_t>(Carried.size()),
+            cells};
 }
 
 void TDensityMap::FindCells(const SimulationState& state, int32_t first, int32_t end,
@@ -81,11 +93,10 @@ void TDensityMap::FindCells(const SimulationState& state, int32_t first, int32_t
 {
     if (end <= first)
         return;
-    const TGranulePool& pool = state.GranulePool;
-    FindDensityCells({&pool.X[static_cast<std::size_t>(first)],
-                      &pool.Y[static_cast<std::size_t>(first)], end - first, GridSize,
-                      GridSize / state.WorldWidth, GridSize / state.WorldHeight,
-                      static_cast<int32_t>(Carried.size()), cells});
+    TDensityCellPass pass = CellPass(state, first, end, cells);
+    // Another thread counts them.
+    pass.ForOtherThread = true;
+    FindDensityCells(pass);
 }
 
 void TDensityMap::CountCells(const int32_t* cells, int32_t count)

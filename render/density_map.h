@@ -19,6 +19,7 @@
 // Row 0 is the top of the world (the largest Y) and column 0 its left edge, as
 // in the field picture.
 
+#include "render/density_kernel.h"
 #include "sim/state.h"
 #include "sim/work_team.h"
 
@@ -72,11 +73,15 @@ class TDensityMap
     // TDensityQueue): FindCells gives the cells of the free granules
     // `first` .. `end` - 1 of `state` into `cells`, and CountCells counts the
     // `count` cells of one whole sample found so, as Sample counts them. A
-    // thread may find cells while another counts.
+    // thread may find cells while another counts; FindCells writes them for
+    // that other thread (TDensityCellPass::ForOtherThread).
     void FindCells(const SimulationState& state, int32_t first, int32_t end, int32_t* cells) const;
     void CountCells(const int32_t* cells, int32_t count);
 
   private:
+    // The cell pass of the free granules `first` .. `end` - 1 into `cells`.
+    TDensityCellPass CellPass(const SimulationState& state, int32_t first, int32_t end,
+                              int32_t* cells) const;
     // Counts the granules `first` .. `end` - 1 into the 16-bit counts of
     // `part`; the cells whose count wrapped go into `wrapped`, to be carried.
     void CountPart(const SimulationState& state, int part, int32_t first, int32_t end,

@@ -93,6 +93,11 @@ inline void StoreU(TInts v, TLanes<int32_t>, int32_t* to)
 {
     wasm_v128_store64_lane(to, v.Raw, 0);
 }
+// WebAssembly has no store that passes the caches by.
+inline void Stream(TInts v, TLanes<int32_t> d, int32_t* to)
+{
+    StoreU(v, d, to);
+}
 inline TDoubles PromoteTo(TLanes<double>, TInts v)
 {
     return {wasm_f64x2_convert_low_i32x4(v.Raw)};
