@@ -41,7 +41,8 @@ template <class D> struct TCellConstants
 // column and row are whole numbers below Size once rounded down, and the
 // cell below Size * Size, far under 2^53.
 template <class D, class DI>
-hn::Vec<DI> CellsOfVector(D d, DI di, const TCellConstants<D>& k, const double* x, const double* y)
+HWY_INLINE hn::Vec<DI> CellsOfVector(D d, DI di, const TCellConstants<D>& k, const double* x,
+                                     const double* y)
 {
     const auto zero = hn::Zero(d);
     const auto column = hn::Mul(hn::LoadU(d, x), k.ColumnsPerUnit);
