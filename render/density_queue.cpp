@@ -78,11 +78,18 @@ void TDensityQueue::AwaitFewer(std::unique_lock<std::mutex>& lock, int64_t waiti
 void TDensityQueue::Count()
 {
     std::unique_lock<std::mutex> lock(Lock);
+    // Whether the last look found samples: a run is going, and the thread
+    // looks again after LookInterval rather than wait to be woken.
+    bool samplesComing = false;
     for (;;)
     {
-        Work.wait(
-            lock, [this]
-            { return Stopping || Queued - Counted >= WakeAt || (Waiting && Queued > Counted); });
+        const auto due = [this]
+        { return Stopping || Queued - Counted >= WakeAt || (Waiting && Queued > Counted); };
+        if (samplesComing)
+            Work.wait_for(lock, LookInterval, due);
+        else
+            Work.wait(lock, due);
+        samplesComing = Counted < Queued;
         while (Counted < Queued)
         {
             const TSlot& slot = SlotOf(Counted);

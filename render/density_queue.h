@@ -13,10 +13,14 @@
 // queue's thread, whose grid stays in its cache, counts them while the run
 // goes on. The counts are those of TDensityMap::Sample, sample for sample.
 //
-// The thread sleeps until half the slots are waiting, so that the run wakes
-// it once for several samples (a wake-up costs the waker a call into the
-// system). Settle waits for every sample begun to be counted; the map must
-// not be read or changed without it while samples are queued.
+// Waking the thread costs the waker a call into the system, on the run's
+// thread (in a virtual machine it cost a window run with the map 2 to 3 % of
+// its speed, woken once for every eight samples). So while samples come,
+// the thread looks for them on its own every LookInterval; the run wakes it
+// only when half the slots are waiting, which a run whose samples come
+// faster than the thread looks still does, and at the first samples after a
+// look found none. Settle waits for every sample begun to be counted; the
+// map must not be read or changed without it while samples are queued.
 //
 // BeginSample, EndSample and Settle are for one thread, the run's; FindCells
 // for the parts of a team Run between BeginSample and EndSample.
@@ -24,6 +28,7 @@
 #include "render/density_map.h"
 #include "sim/state.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -40,6 +45,9 @@ class TDensityQueue
     // the counting thread.
     static constexpr int Slots = 16;
     static constexpr int WakeAt = Slots / 2;
+    // How often the thread looks for samples while they come: a few
+    // samples of a run of 20500 points, one or two at 50000.
+    static constexpr std::chrono::microseconds LookInterval{300};
 
     // Counts into `map`, which must outlive the queue.
     explicit TDensityQueue(TDensityMap& map);
