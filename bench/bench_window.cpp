@@ -242,6 +242,16 @@ BENCHMARK(BM_WindowShare)
     ->Iterations(2 * Runs)
     ->UseRealTime();
 
+// What a pump of the run costs the window when nothing waits: the event
+// loop looks at each descriptor it watches, and finds nothing.
+void BM_WindowEmptyPump(benchmark::State& bench)
+{
+    WindowUnderTest window(DefaultFree);
+    for (auto _ : bench)
+        QCoreApplication::processEvents();
+}
+BENCHMARK(BM_WindowEmptyPump);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -318,11 +318,11 @@ void TForm1::ResumeRun(bool wasRunning)
 void TForm1::SpeedButton5Click()
 {
     const bool wasRunning = PauseRun(ShotPumps);
-    const QString chosen = ChooseFile(*SaveDialog1, FromPath(DataFolder));
+    const QString chosen = SaveDialog1->Choose(FromPath(DataFolder));
     // A picture that could not be saved leaves the run stopped, so that the
     // user sees what happened; a cancelled dialog lets it go on.
     if (!chosen.isEmpty() &&
-        !SaveShot(this, Image1->Picture(), chosen, SaveDialog1->selectedNameFilter()))
+        !SaveShot(this, Image1->Picture(), chosen, SaveDialog1->SelectedNameFilter()))
         return;
     ResumeRun(wasRunning);
 }
@@ -332,7 +332,7 @@ void TForm1::SaveStateClick()
     // The state is saved between two cycles, with the run paused meanwhile as
     // for a picture.
     const bool wasRunning = PauseRun(1);
-    const QString file = ChooseFile(*SaveStateDialog, FromPath(DataFolder));
+    const QString file = SaveStateDialog->Choose(FromPath(DataFolder));
     if (!file.isEmpty() && !SaveStateTo(file))
         return;
     ResumeRun(wasRunning);
@@ -341,7 +341,7 @@ void TForm1::SaveStateClick()
 void TForm1::LoadStateClick()
 {
     const bool wasRunning = PauseRun(1);
-    const QString file = ChooseFile(*LoadStateDialog, FromPath(DataFolder));
+    const QString file = LoadStateDialog->Choose(FromPath(DataFolder));
     if (!file.isEmpty() && LoadStateFrom(file))
         return;
     // Cancelled or refused: the run goes on as before.
@@ -385,7 +385,7 @@ void TForm1::RecordVideoClick()
         StopRecording();
         return;
     }
-    if (const QString file = ChooseFile(*VideoDialog, FromPath(DataFolder)); !file.isEmpty())
+    if (const QString file = VideoDialog->Choose(FromPath(DataFolder)); !file.isEmpty())
         StartRecording(file);
 }
 
@@ -415,7 +415,7 @@ bool TForm1::StopRecording()
 
 void TForm1::DensityMapClick()
 {
-    if (const QString file = ChooseFile(*DensityDialog, FromPath(DataFolder)); !file.isEmpty())
+    if (const QString file = DensityDialog->Choose(FromPath(DataFolder)); !file.isEmpty())
         SaveDensityMap(file);
 }
 

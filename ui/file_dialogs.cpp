@@ -4,6 +4,8 @@
 #include "ui/file_dialogs.h"
 
 #include <QRegularExpression>
+#include <memory>
+#include <utility>
 
 namespace orlith
 {
@@ -47,6 +49,31 @@ QString ChooseFile(QFileDialog& dialog, const QString& folder)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+TFileDialog::TFileDialog(QWidget* parent, QString title, QStringList filters,
+                         TDialogPurpose purpose, bool sizeGrip)
+    : Parent(parent), Title(std::move(title)), Filters(std::move(filters)), Purpose(purpose),
+      SizeGrip(sizeGrip), Filter(Filters.value(0))
+{
+}
+
+QString TFileDialog::Choose(const QString& folder)
+{
+    const std::unique_ptr<QFileDialog> dialog(MakeFileDialog(Parent, Title, Filters, Purpose));
+    dialog->setSizeGripEnabled(SizeGrip);
+    if (!State.isEmpty())
+        dialog->restoreState(State);
+    if (!Geometry.isEmpty())
+        dialog->restoreGeometry(Geometry);
+    dialog->selectNameFilter(Filter);
+    if (const QString suffix = FilterSuffix(Filter); !suffix.isEmpty())
+        dialog->setDefaultSuffix(suffix);
+    const QString chosen = ChooseFile(*dialog, folder);
+    Filter = dialog->selectedNameFilter();
+    State = dialog->saveState();
+    Geometry = dialog->saveGeometry();
+    return chosen;
 }
 
 } // namespace orlith

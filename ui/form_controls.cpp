@@ -178,16 +178,18 @@ void TFormControls::CreateControls(QWidget* owner, QWidget* clientArea, TScaledL
     Timer1 = new QTimer(owner);
     Timer1->setInterval(StatisticsTimerMilliseconds);
 
-    SaveDialog1 = MakeFileDialog(owner, QStringLiteral("Save picture"), ShotNameFilters());
-    SaveDialog1->setSizeGripEnabled(true);
-    VideoDialog = MakeFileDialog(
+    SaveDialog1 = std::make_unique<TFileDialog>(owner, QStringLiteral("Save picture"),
+                                                ShotNameFilters(), TDialogPurpose::Save, true);
+    VideoDialog = std::make_unique<TFileDialog>(
         owner, QStringLiteral("Record video"),
-        {QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
-    DensityDialog = MakeFileDialog(owner, QStringLiteral("Save density map"),
-                                   {QStringLiteral("PNG picture (*.png)")});
-    SaveStateDialog = MakeFileDialog(owner, QStringLiteral("Save state"), StateFilters());
-    LoadStateDialog =
-        MakeFileDialog(owner, QStringLiteral("Load state"), StateFilters(), TDialogPurpose::Open);
+        QStringList{QStringLiteral("MP4 video (*.mp4)"), QStringLiteral("WebM video (*.webm)")});
+    DensityDialog =
+        std::make_unique<TFileDialog>(owner, QStringLiteral("Save density map"),
+                                      QStringList{QStringLiteral("PNG picture (*.png)")});
+    SaveStateDialog =
+        std::make_unique<TFileDialog>(owner, QStringLiteral("Save state"), StateFilters());
+    LoadStateDialog = std::make_unique<TFileDialog>(owner, QStringLiteral("Load state"),
+                                                    StateFilters(), TDialogPurpose::Open);
 }
 
 } // namespace orlith

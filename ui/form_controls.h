@@ -8,11 +8,12 @@
 // (TForm1) adds what they do. The positions are the designed pixels; the
 // layout scales them where the screen is smaller.
 
+#include "ui/file_dialogs.h"
 #include "ui/scaled_layout.h"
 
 #include <array>
+#include <memory>
 
-class QFileDialog;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -94,11 +95,11 @@ class TFormControls
 
     // The statistics timer (not started) and the file dialogs.
     QTimer* Timer1;
-    QFileDialog* SaveDialog1;     // chooses the file of a Shot
-    QFileDialog* VideoDialog;     // the file of a video
-    QFileDialog* DensityDialog;   // the file of a density map
-    QFileDialog* SaveStateDialog; // the file a state is saved to
-    QFileDialog* LoadStateDialog; // the file a state is loaded from
+    std::unique_ptr<TFileDialog> SaveDialog1;     // chooses the file of a Shot
+    std::unique_ptr<TFileDialog> VideoDialog;     // the file of a video
+    std::unique_ptr<TFileDialog> DensityDialog;   // the file of a density map
+    std::unique_ptr<TFileDialog> SaveStateDialog; // the file a state is saved to
+    std::unique_ptr<TFileDialog> LoadStateDialog; // the file a state is loaded from
 
   protected:
     // The client area inside the window's 1-pixel border, as designed before

@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QJsonArray>
@@ -314,6 +315,7 @@ class TWindowTest : public QObject
     void addressShownWithoutBrowser();
     void fieldMenuSavesPicture();
     void fieldMenuSavesAndLoadsState();
+    void fileDialogsLiveOnlyWhileShown();
     void loadedStateContinuesTheRun();
     void badStateFileChangesNothing();
     void stateThatCannotBeSavedIsReported();
@@ -1711,6 +1713,86 @@ void TWindowTest::fieldMenuSavesAndLoadsState()
     QVERIFY(!form.Edit7->font().italic());
     QVERIFY(!form.Edit9->font().italic());
     QVERIFY(!form.Label18->font().italic());
+}
+
+// The names that the dialog's list of files holds in `folder`, once the
+// list has taken them in (it reads folders on a thread of its own).
+QStringList ListedFiles(QFileSystemModel& files, const QString& folder, const QString& awaited)
+{
+    QStringList names;
+    QElapsedTimer waited;
+    waited.start();
+    do
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        names.clear();
+        const QModelIndex parent = files.index(folder);
+        for (int row = 0; row < files.rowCount(parent); ++row)
+            names << files.fileName(files.index(row, 0, parent));
+    } while (!names.contains(awaited) && waited.elapsed() < 10000);
+    return names;
+}
+
+void TWindowTest::fileDialogsLiveOnlyWhileShown()
+{
+    // No dialog lives while none is shown (its file watcher would be polled
+    // at every pump); a shown one lists the folder as it is, files made since
+    // it was last shown included, and follows it; the filter chosen is kept.
+    TWindow window;
+    TForm1& form = *window.Form;
+    QVERIFY(form.findChildren<QFileDialog*>().isEmpty());
+
+    const QString folder = QDir(window.DataFolder()).absolutePath();
+    const auto show = [&](const QString& entry, const std::function<void(QFileDialog*)>& look)
+    {
+        Answer<QFileDialog>(&form,
+                            [&look](QFileDialog* dialog)
+                            {
+                                look(dialog);
+                                dialog->reject();
+                            });
+        MenuEntry(form, entry)->trigger();
+    };
+    const auto make = [&](const QString& name)
+    {
+        QFile file(folder + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    show(QStringLiteral("Load state..."), [](QFileDialog*) {});
+    QVERIFY(form.findChildren<QFileDialog*>().isEmpty());
+
+    QVERIFY(make(QStringLiteral("made.state")));
+    QStringList whenShown;
+    QStringList whileShown;
+    show(QStringLiteral("Load state..."),
+         [&](QFileDialog* dialog)
+         {
+             QFileSystemModel& files = *dialog->findChild<QFileSystemModel*>();
+             whenShown = ListedFiles(files, folder, QStringLiteral("made.state"));
+             if (make(QStringLiteral("later.state")))
+                 whileShown = ListedFiles(files, folder, QStringLiteral("later.state"));
+         });
+    QVERIFY2(whenShown.contains(QStringLiteral("made.state")), qPrintable(whenShown.join(' ')));
+    QVERIFY2(whileShown.contains(QStringLiteral("later.state")), qPrintable(whileShown.join(' ')));
+    QVERIFY(form.findChildren<QFileDialog*>().isEmpty());
+
+    const QString png = QStringLiteral("PNG image (*.png)");
+    show(QStringLiteral("Save picture as..."),
+         [&](QFileDialog* dialog)
+         {
+             dialog->selectNameFilter(png);
+             emit dialog->filterSelected(png);
+         });
+    QString filter;
+    QString suffix;
+    show(QStringLiteral("Save picture as..."),
+         [&](QFileDialog* dialog)
+         {
+             filter = dialog->selectedNameFilter();
+             suffix = dialog->defaultSuffix();
+         });
+    QCOMPARE(filter, png);
+    QCOMPARE(suffix, QStringLiteral("png"));
 }
 
 void TWindowTest::loadedStateContinuesTheRun()
