@@ -22,49 +22,49 @@ namespace orlith
 namespace HWY_NAMESPACE
 {
 
-// The pass's numbers, once per pass in vector registers.
-template <class D> struct TCellConstants
+// The pass's numbers, copied once per pass: for all the compiler knows, the
+// cells stored could change the pass itself, and it would read them again
+// for every vector. (Plain numbers, as a vector may not be a member on
+// every target.)
+struct TCellNumbers
 {
-    explicit TCellConstants(D d, const TDensityCellPass& pass)
-        : Size(hn::Set(d, static_cast<double>(pass.Size))),
-          TopRow(hn::Set(d, static_cast<double>(pass.Size - 1))),
-          ColumnsPerUnit(hn::Set(d, pass.ColumnsPerUnit)),
-          RowsPerUnit(hn::Set(d, pass.RowsPerUnit)),
-          Outside(hn::Set(d, static_cast<double>(pass.Outside)))
+    explicit TCellNumbers(const TDensityCellPass& pass)
+        : Size(pass.Size), TopRow(pass.Size - 1), ColumnsPerUnit(pass.ColumnsPerUnit),
+          RowsPerUnit(pass.RowsPerUnit), Outside(pass.Outside)
     {
     }
 
-    hn::Vec<D> Size, TopRow, ColumnsPerUnit, RowsPerUnit, Outside;
+    double Size, TopRow, ColumnsPerUnit, RowsPerUnit, Outside;
 };
 
 // The cells of one vector of granules. Every step is exact in double: the
 // column and row are whole numbers below Size once rounded down, and the
 // cell below Size * Size, far under 2^53.
 template <class D, class DI>
-HWY_INLINE hn::Vec<DI> CellsOfVector(D d, DI di, const TCellConstants<D>& k, const double* x,
+HWY_INLINE hn::Vec<DI> CellsOfVector(D d, DI di, const TCellNumbers& k, const double* x,
                                      const double* y)
 {
     const auto zero = hn::Zero(d);
-    const auto column = hn::Mul(hn::LoadU(d, x), k.ColumnsPerUnit);
-    const auto rowFromBottom = hn::Mul(hn::LoadU(d, y), k.RowsPerUnit);
+    const auto size = hn::Set(d, k.Size);
+    const auto column = hn::Mul(hn::LoadU(d, x), hn::Set(d, k.ColumnsPerUnit));
+    const auto rowFromBottom = hn::Mul(hn::LoadU(d, y), hn::Set(d, k.RowsPerUnit));
     // Written so that a coordinate that is not a number fails too.
-    const auto inside =
-        hn::And(hn::And(hn::Ge(column, zero), hn::Lt(column, k.Size)),
-                hn::And(hn::Ge(rowFromBottom, zero), hn::Lt(rowFromBottom, k.Size)));
+    const auto inside = hn::And(hn::And(hn::Ge(column, zero), hn::Lt(column, size)),
+                                hn::And(hn::Ge(rowFromBottom, zero), hn::Lt(rowFromBottom, size)));
     // Rounded down, which for the lanes inside (0 or more) is the truncation
     // of the cell's place; the lanes outside get the outside cell at the end,
     // before the one conversion to whole numbers. (Floor stays in the vector
     // where the web build's conversions to 32-bit whole numbers and back go
     // lane by lane.)
-    const auto rowFromTop = hn::Sub(k.TopRow, hn::Floor(rowFromBottom));
-    const auto cell = hn::Add(hn::Mul(rowFromTop, k.Size), hn::Floor(column));
-    return hn::DemoteTo(di, hn::IfThenElse(inside, cell, k.Outside));
+    const auto rowFromTop = hn::Sub(hn::Set(d, k.TopRow), hn::Floor(rowFromBottom));
+    const auto cell = hn::Add(hn::Mul(rowFromTop, size), hn::Floor(column));
+    return hn::DemoteTo(di, hn::IfThenElse(inside, cell, hn::Set(d, k.Outside)));
 }
 
 // The cells of the granules first .. first + count - 1, fewer than a vector,
 // padded with granules at the origin whose cells are dropped.
 template <class D, class DI>
-void CellsOfFew(D d, DI di, const TCellConstants<D>& k, const TDensityCellPass& pass, int32_t first,
+void CellsOfFew(D d, DI di, const TCellNumbers& k, const TDensityCellPass& pass, int32_t first,
                 int32_t count)
 {
     constexpr std::size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
@@ -82,7 +82,7 @@ void FindDensityCells(const TDensityCellPass& pass)
     using D = hn::ScalableTag<double>;
     const D d;
     const hn::Rebind<int32_t, D> di;
-    const TCellConstants<D> k(d, pass);
+    const TCellNumbers k(pass);
     const auto lanes = static_cast<int32_t>(hn::Lanes(d));
     const int32_t count = pass.Count;
     int32_t* const cells = pass.Cells;
