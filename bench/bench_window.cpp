@@ -105,17 +105,8 @@ struct HeadlessUnderTest
 {
     HeadlessUnderTest(int64_t free, bool density)
         : Scene(KindPositron, 1, static_cast<int32_t>(free), DefaultFlux),
-          Host(
-              [this, density](TWorkTeam& team)
-              {
-                  if (!density)
-                  {
-                      Scene.Renderer.RedrawField(team);
-                      return;
-                  }
-                  Scene.Renderer.RedrawField(team, Recording.DuringRedraw(*Scene.State));
-                  Recording.AfterRedraw(*Scene.State, Scene.Field, team);
-              })
+          Host([this](TWorkTeam& team)
+               { Recording.Redraw(Scene.Renderer, *Scene.State, Scene.Field, team); })
     {
         if (density)
             Recording.StartDensity(TDensityMap::DefaultSize,

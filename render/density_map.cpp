@@ -80,7 +80,7 @@ TDensityCellPass TDensityMap::CellPass(const SimulationState& state, int32_t fir
     const TGranulePool& pool = state.GranulePool;
     return {pool.X.data() + first,
             pool.Y.data() + first,
-            std::max(end - first, 0),
+            end - first,
             GridSize,
             GridSize / state.WorldWidth,
             GridSize / state.WorldHeight,

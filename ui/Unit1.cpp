@@ -556,8 +556,7 @@ void TForm1::RedrawField(TWorkTeam& team)
 {
     // The raster is redrawn every tenth cycle, as the results require; during
     // a run the screen is painted no more often than it refreshes.
-    Renderer->RedrawField(team, Recording.DuringRedraw(State));
-    Recording.AfterRedraw(State, Image1->Picture(), team);
+    Recording.Redraw(*Renderer, State, Image1->Picture(), team);
     ShowField(!State.Running);
 }
 

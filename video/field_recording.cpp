@@ -42,6 +42,13 @@ TFieldRenderer::TPartWork TFieldRecording::DuringRedraw(const SimulationState& s
     return [queue, &state](int part, int parts) { queue->FindCells(state, part, parts); };
 }
 
+void TFieldRecording::Redraw(TFieldRenderer& renderer, const SimulationState& state,
+                             const TRaster& field, TWorkTeam& team)
+{
+    renderer.RedrawField(team, DuringRedraw(state));
+    AfterRedraw(state, field, team);
+}
+
 void TFieldRecording::StartVideo(std::unique_ptr<TFrameEncoder> encoder, int64_t redrawsPerFrame,
                                  const TRaster& field)
 {

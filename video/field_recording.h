@@ -49,11 +49,12 @@ class TFieldRecording
     // counted in the map returned.
     TDensityMap* Density();
 
-    // The part of the recording that shares the redraw's parts, to be given
-    // to TFieldRenderer::RedrawField: the cells of the density map's sample,
-    // when the map is counted on its own thread. Call it just before the
-    // redraw, and AfterRedraw after it.
-    TFieldRenderer::TPartWork DuringRedraw(const SimulationState& state);
+    // A field redraw by `renderer`, which draws `state` into `field`, with
+    // the recording's share of it: where the density map is counted on its
+    // own thread, the redraw's parts find the sample's cells; then
+    // AfterRedraw.
+    void Redraw(TFieldRenderer& renderer, const SimulationState& state, const TRaster& field,
+                TWorkTeam& team);
 
     // Starts a video: `field` now is its first frame, then every
     // `redrawsPerFrame`-th redraw gives one. A video being recorded is
@@ -74,6 +75,10 @@ class TFieldRecording
     void AfterRedraw(const SimulationState& state, const TRaster& field, TWorkTeam& team);
 
   private:
+    // The part of the recording that shares the redraw's parts: the cells of
+    // the density map's sample, when the map is counted on its own thread.
+    TFieldRenderer::TPartWork DuringRedraw(const SimulationState& state);
+
     std::optional<TDensityMap> DensityCounts;
     // Made after the map and ended before it.
     std::unique_ptr<TDensityQueue> DensityQueue;

@@ -191,10 +191,7 @@ TEST(FieldRecording, CountsTheDensityMapOnItsOwnThreadAsOnTheRunsThreads)
     FixedClockHost hereHost = RecordingHost(here, hereRecording);
     FixedClockHost queuedHost(
         [&](TWorkTeam& team)
-        {
-            queued.Renderer.RedrawField(team, queuedRecording.DuringRedraw(*queued.State));
-            queuedRecording.AfterRedraw(*queued.State, queued.Field, team);
-        });
+        { queuedRecording.Redraw(queued.Renderer, *queued.State, queued.Field, team); });
     const std::atomic<bool> noStop{false};
     const TEngineOptions threeThreads{.Threads = 3};
     RunCycles(*here.State, hereHost, 401, noStop, threeThreads);
