@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace orlith
 {
@@ -563,17 +564,21 @@ void TForm1::RedrawField(TWorkTeam& team)
 void TForm1::ShowField(bool now)
 {
     FieldPending = !FieldShown.Pass(RefreshInterval(screen()), now);
-    if (!FieldPending)
-        Image1->update();
+    if (FieldPending)
+        return;
+    Image1->update();
+    CountDue = State.Running;
 }
 
 void TForm1::ShowCycleCount(int32_t count)
 {
     // A run shows its count every tenth cycle, thousands of times a second,
-    // and each new text costs the field a repaint: the text is set no more
-    // often than the screen refreshes, and once more when the run stops
+    // and each new text costs a repaint. The text changes with the field
+    // instead: the pump after a redraw that was let through paints both at
+    // once, so that each refresh of the screen costs one paint and one copy
+    // to the display, not two. The run's last count is shown when it stops
     // (ShowRunState).
-    if (CountShown.Pass(RefreshInterval(screen()), !State.Running))
+    if (std::exchange(CountDue, false) || !State.Running)
         Edit1->setText(ToQString(IntToText(count)));
 }
 

@@ -190,10 +190,10 @@ class TForm1 final : public QWidget, public TFormControls, private EngineHost
     std::unique_ptr<TStatisticsSampler> Sampler;
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
-    // was not shown yet; when Cycles was last set.
+    // was not shown yet; a count to show with the field just asked for.
     TRefreshGate FieldShown;
     bool FieldPending = false;
-    TRefreshGate CountShown;
+    bool CountDue = false;
     // The seed the random source started from, kept in saved states.
     uint64_t RandomSeed = 0;
 };

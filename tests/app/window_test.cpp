@@ -63,6 +63,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -159,6 +160,38 @@ void UseSmallScene(TWindow& window)
     window.Form->Button4Click();
     QCOMPARE(window.State->TotalCount, 1000);
 }
+
+// The passes in which a window paints what changed in it (one for each
+// update request it gets), and the passes of a run that painted the field
+// and the Cycles box.
+class TPaintPasses : public QObject
+{
+  public:
+    TPaintPasses(TWindow& window) : Window(window)
+    {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(window.Form.get()), static_cast<QWidget*>(window.Form->Image1),
+              static_cast<QWidget*>(window.Form->Edit1)})
+            widget->installEventFilter(this);
+    }
+
+    std::set<int> FieldPasses;
+    std::set<int> CountPasses;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == Window.Form.get())
+            ++Pass;
+        else if (event->type() == QEvent::Paint && Window.State->Running)
+            (watched == Window.Form->Image1 ? FieldPasses : CountPasses).insert(Pass);
+        return false;
+    }
+
+  private:
+    TWindow& Window;
+    int Pass = 0;
+};
 
 // Whether every non-black pixel of `sprite` shows in `field` at (left, top).
 bool SpriteShownAt(const TRaster& field, const TRaster& sprite, int32_t left, int32_t top)
@@ -276,6 +309,7 @@ class TWindowTest : public QObject
     void firstStartShowsDefaultsAndScene();
     void windowHasTheDesignedLayout();
     void fieldPictureIsShownAsItIs();
+    void runPaintsCountWithField();
     void choiceByMarkOrLabelWithAnyButton();
     void sameChoiceTwiceChangesNothing();
     void choiceTakesEffectAtReset();
@@ -601,6 +635,28 @@ void TWindowTest::fieldPictureIsShownAsItIs()
     const QImage changed = window.Form->Image1->grab().toImage();
     QCOMPARE(changed.pixelColor(3, 4), QColor(1, 2, 3));
     QVERIFY(shownAsItIs(changed));
+}
+
+void TWindowTest::runPaintsCountWithField()
+{
+    TWindow window;
+    UseSmallScene(window);
+    window.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.Form.get()));
+    TPaintPasses passes(window);
+    // A run long enough for a few dozen refreshes of the screen.
+    QElapsedTimer running;
+    running.start();
+    When(
+        window.Form.get(), [&running] { return running.elapsed() >= 500; },
+        [&window] { QTest::mouseClick(window.Form->SpeedButton2, Qt::LeftButton); });
+    QVERIFY(RunWithWatchdog(window));
+    // The count is shown during the run, never more often than the field,
+    // and always in the same paint as the field: one paint per refresh.
+    QVERIFY2(passes.CountPasses.size() >= 5,
+             qPrintable(QString::number(passes.CountPasses.size())));
+    for (const int pass : passes.CountPasses)
+        QVERIFY2(passes.FieldPasses.count(pass) == 1, qPrintable(QString::number(pass)));
 }
 
 void TWindowTest::choiceByMarkOrLabelWithAnyButton()
