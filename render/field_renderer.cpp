@@ -190,7 +190,8 @@ void TFieldRenderer::RedrawField(TWorkTeam& team)
     RedrawField(team, {});
 }
 
-void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside)
+void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside,
+                                 TScreenPixels* widened)
 {
     // Every erase comes before every draw, so a pixel that one point leaves
     // and another takes keeps the colour of the point that took it. Flux
@@ -222,18 +223,33 @@ void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside)
     // written: every pixel still gets its points first and the sprite last.
     const TSpritePlacements sprites = PlaceBodySprites(State);
     const bool byBands = StampedByRuns(sprites);
+    if (widened != nullptr)
+        widened->FitTo(Field);
+    // A part's rows are final once its sprites are stamped.
+    auto widen = [&](int part)
+    {
+        const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
+        widened->WidenRows(Field, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
+                           static_cast<int32_t>(Writes.BandStarts()[bands.End]));
+    };
     auto write = [&](int part)
     {
         const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
         for (int band = bands.Begin; band < bands.End; ++band)
             Writes.WriteBand(band, Field);
-        if (byBands)
-            StampRows(sprites, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
-                      static_cast<int32_t>(Writes.BandStarts()[bands.End]));
+        if (!byBands)
+            return;
+        StampRows(sprites, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
+                  static_cast<int32_t>(Writes.BandStarts()[bands.End]));
+        if (widened != nullptr)
+            widen(part);
     };
     team.Run(parts, write);
-    if (!byBands)
-        DrawWhole(sprites);
+    if (byBands)
+        return;
+    DrawWhole(sprites);
+    if (widened != nullptr)
+        team.Run(parts, widen);
 }
 
 void TFieldRenderer::GatherPool(TGranulePool& points, TPoolProjection& now, int32_t erases,

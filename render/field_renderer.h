@@ -16,6 +16,7 @@
 
 #include "render/banded_writes.h"
 #include "render/raster.h"
+#include "render/screen_pixels.h"
 #include "sim/state.h"
 #include "sim/work_team.h"
 
@@ -117,9 +118,11 @@ class TFieldRenderer
     // Work that a caller adds to each part of the redraw, called as
     // work(part, parts) on the part's thread once the part has gathered its
     // share of the granules (PartBegin of State.FreeCount), whose
-    // coordinates are then in its cache.
+    // coordinates are then in its cache. With `widened`, the parts also
+    // widen their rows of the redrawn picture into it (screen_pixels.h),
+    // which takes the picture's size first.
     using TPartWork = std::function<void(int part, int parts)>;
-    void RedrawField(TWorkTeam& team, const TPartWork& alongside);
+    void RedrawField(TWorkTeam& team, const TPartWork& alongside, TScreenPixels* widened = nullptr);
     // Paints the whole field picture black.
     void ClearField();
     // Makes black the transparent colour of both sprites and switches their

@@ -259,9 +259,9 @@ void TForm1::Button1Click()
     if (!State.Running)
         Sampler->RunStarts();
     Start(State, *this);
-    // The last redraw of the run may have been held back: show it.
-    if (FieldPending)
-        ShowField(true);
+    // The picture itself is shown again, with the last redraw of the run,
+    // which may have been held back.
+    ShowField();
     ShowRunState();
 }
 
@@ -372,7 +372,7 @@ bool TForm1::LoadStateFrom(const QString& path)
     SetCountTexts(*Fields, State);
     ShowChoiceMarks();
     Pending->NoteBuilt(Choice(), {});
-    ShowField(true);
+    ShowField();
     StartSceneRecords();
     // Told after the scene is shown, so that the user sees what continues.
     ShowArithmeticChange(this, path, *saved);
@@ -556,16 +556,21 @@ void TForm1::RedrawField()
 void TForm1::RedrawField(TWorkTeam& team)
 {
     // The raster is redrawn every tenth cycle, as the results require; during
-    // a run the screen is painted no more often than it refreshes.
-    Recording.Redraw(*Renderer, State, Image1->Picture(), team);
-    ShowField(!State.Running);
+    // a run the screen is painted no more often than it refreshes, and the
+    // redraws that it shows widen the field to the screen's pixels as they
+    // go (screen_pixels.h).
+    const bool shown = FieldShown.Pass(RefreshInterval(screen()), !State.Running);
+    TScreenPixels* widened = shown && State.Running ? &ShownPixels : nullptr;
+    Recording.Redraw(*Renderer, State, Image1->Picture(), team, widened);
+    FieldPending = !shown;
+    if (shown)
+        ShowField(widened);
 }
 
-void TForm1::ShowField(bool now)
+void TForm1::ShowField(const TScreenPixels* widened)
 {
-    FieldPending = !FieldShown.Pass(RefreshInterval(screen()), now);
-    if (FieldPending)
-        return;
+    FieldPending = false;
+    Image1->ShowWidened(widened);
     Image1->update();
     CountDue = State.Running;
 }

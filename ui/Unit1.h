@@ -159,9 +159,9 @@ class TForm1 final : public QWidget, public TFormControls, private EngineHost
     void ShowPendingChanges();
     // The choice flags in the order of the marks.
     std::array<bool, 4> Choice() const;
-    // Asks for the field to be painted, at most once per refresh of the
-    // screen; `now` paints at the next chance whatever the time.
-    void ShowField(bool now);
+    // Asks for the field to be painted at the next chance: from `widened`
+    // where the last redraw made them, otherwise from the picture itself.
+    void ShowField(const TScreenPixels* widened = nullptr);
     // A new scene: the density map and the statistics start again.
     void StartSceneRecords();
 
@@ -190,10 +190,13 @@ class TForm1 final : public QWidget, public TFormControls, private EngineHost
     std::unique_ptr<TStatisticsSampler> Sampler;
     bool EndRequested = false;
     // When the field was last asked to be painted; a redraw since then that
-    // was not shown yet; a count to show with the field just asked for.
+    // was not shown yet; a count to show with the field just asked for; the
+    // field in the screen's pixels, as the last redraw of a run that was
+    // shown left it.
     TRefreshGate FieldShown;
     bool FieldPending = false;
     bool CountDue = false;
+    TScreenPixels ShownPixels;
     // The seed the random source started from, kept in saved states.
     uint64_t RandomSeed = 0;
 };

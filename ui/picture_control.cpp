@@ -35,6 +35,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
 void TImage::SetPicture(const TRaster& picture)
 {
     Bitmap = picture;
+    Widened = nullptr;
     update();
 }
 
@@ -74,8 +75,12 @@ void TImage::paintEvent(QPaintEvent* event)
     if (Bitmap.Width() > 0 && Bitmap.Height() > 0)
     {
         // A view of the pixel buffer, not a copy; it lives only for this paint.
-        const QImage view(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
-                          QImage::Format_RGB888);
+        const bool widened = Widened != nullptr && Widened->SameSize(Bitmap);
+        const QImage view =
+            widened ? QImage(reinterpret_cast<const uchar*>(Widened->Data()), Widened->Width(),
+                             Widened->Height(), Widened->Width() * 4, QImage::Format_RGB32)
+                    : QImage(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
+                             QImage::Format_RGB888);
         // The picture is opaque: copying its pixels is all there is to do, and
         // spares the blending path a third of the time on the 1000 x 1000 field.
         painter.setCompositionMode(QPainter::CompositionMode_Source);

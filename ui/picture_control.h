@@ -11,10 +11,12 @@
 //
 // Painting wraps the picture's pixel buffer as it is, without copying it, so
 // the field picture that the renderer keeps drawing into costs nothing to show
-// beyond the paint itself. The picture itself never changes size with the
-// zoom: only its view does.
+// beyond the paint itself. During a run the field is painted from the
+// screen's own pixels instead, which the redraws widen (ShowWidened). The
+// picture itself never changes size with the zoom: only its view does.
 
 #include "render/raster.h"
+#include "render/screen_pixels.h"
 
 #include <QWidget>
 #include <functional>
@@ -34,6 +36,12 @@ class TImage final : public QWidget
 
     // Replaces the picture by a copy of `picture` and repaints.
     void SetPicture(const TRaster& picture);
+
+    // Paints `widened`, the picture as it is now in a screen's pixels, in
+    // place of the picture, until called again: with nullptr, once the
+    // picture changes in any other way. It must outlive that. Pixels of
+    // another size than the picture's are passed over.
+    void ShowWidened(const TScreenPixels* widened) { Widened = widened; }
 
     // Shows the picture `zoom` times its natural size (1 by default).
     void SetZoom(double zoom);
@@ -61,6 +69,7 @@ class TImage final : public QWidget
     double DevicePixelsPerPixel() const;
 
     TRaster Bitmap;
+    const TScreenPixels* Widened = nullptr;
     double Scale = 1.0;
     int FocusFrame = 0;
 };

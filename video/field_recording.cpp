@@ -43,9 +43,9 @@ TFieldRenderer::TPartWork TFieldRecording::DuringRedraw(const SimulationState& s
 }
 
 void TFieldRecording::Redraw(TFieldRenderer& renderer, const SimulationState& state,
-                             const TRaster& field, TWorkTeam& team)
+                             const TRaster& field, TWorkTeam& team, TScreenPixels* widened)
 {
-    renderer.RedrawField(team, DuringRedraw(state));
+    renderer.RedrawField(team, DuringRedraw(state), widened);
     AfterRedraw(state, field, team);
 }
 

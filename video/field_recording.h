@@ -13,6 +13,7 @@
 #include "render/density_queue.h"
 #include "render/field_renderer.h"
 #include "render/raster.h"
+#include "render/screen_pixels.h"
 #include "sim/state.h"
 #include "video/frame_encoder.h"
 #include "video/video_writer.h"
@@ -52,9 +53,10 @@ class TFieldRecording
     // A field redraw by `renderer`, which draws `state` into `field`, with
     // the recording's share of it: where the density map is counted on its
     // own thread, the redraw's parts find the sample's cells; then
-    // AfterRedraw.
+    // AfterRedraw. `widened`, where given, gets the redrawn field in a
+    // screen's pixels (TFieldRenderer::RedrawField).
     void Redraw(TFieldRenderer& renderer, const SimulationState& state, const TRaster& field,
-                TWorkTeam& team);
+                TWorkTeam& team, TScreenPixels* widened = nullptr);
 
     // Starts a video: `field` now is its first frame, then every
     // `redrawsPerFrame`-th redraw gives one. A video being recorded is

@@ -161,6 +161,24 @@ void UseSmallScene(TWindow& window)
     QCOMPARE(window.State->TotalCount, 1000);
 }
 
+// Whether the window's field control paints every pixel of the field
+// picture in its colour.
+bool ShowsFieldAsItIs(const TWindow& window)
+{
+    const QImage view = window.Form->Image1->grab().toImage();
+    const TRaster& field = window.Field();
+    if (view.size() != QSize(field.Width(), field.Height()))
+        return false;
+    for (int y = 0; y < field.Height(); ++y)
+        for (int x = 0; x < field.Width(); ++x)
+        {
+            const TColor colour = field.Pixel(x, y);
+            if (view.pixel(x, y) != qRgb(colour.R, colour.G, colour.B))
+                return false;
+        }
+    return true;
+}
+
 // The passes in which a window paints what changed in it (one for each
 // update request it gets), and the passes of a run that painted the field
 // and the Cycles box.
@@ -309,6 +327,7 @@ class TWindowTest : public QObject
     void firstStartShowsDefaultsAndScene();
     void windowHasTheDesignedLayout();
     void fieldPictureIsShownAsItIs();
+    void runShowsTheFieldAsItIs();
     void runPaintsCountWithField();
     void choiceByMarkOrLabelWithAnyButton();
     void sameChoiceTwiceChangesNothing();
@@ -610,31 +629,48 @@ void TWindowTest::windowHasTheDesignedLayout()
 void TWindowTest::fieldPictureIsShownAsItIs()
 {
     TWindow window;
-    const QImage shown = window.Form->Image1->grab().toImage();
-    QCOMPARE(shown.size(), QSize(1000, 1000));
+    QCOMPARE(window.Form->Image1->grab().size(), QSize(1000, 1000));
     // Every pixel in its colour: the scene's bodies give red, green and blue
     // apart, so a paint that swapped two of them would show.
-    const TRaster& field = window.Field();
-    const auto shownAsItIs = [&field](const QImage& view)
-    {
-        for (int y = 0; y < field.Height(); ++y)
-            for (int x = 0; x < field.Width(); ++x)
-            {
-                const TColor colour = field.Pixel(x, y);
-                if (view.pixel(x, y) != qRgb(colour.R, colour.G, colour.B))
-                    return false;
-            }
-        return true;
-    };
-    QVERIFY(shownAsItIs(shown));
-    const TColor body = field.Pixel(442 + 58, 323 + 178);
+    QVERIFY(ShowsFieldAsItIs(window));
+    const TColor body = window.Field().Pixel(442 + 58, 323 + 178);
     QVERIFY(body.R != body.B);
     // A change to the picture shows at the next paint, with nothing copied in
     // between.
     window.Form->Image1->Picture().SetPixel(3, 4, TColor{1, 2, 3});
-    const QImage changed = window.Form->Image1->grab().toImage();
-    QCOMPARE(changed.pixelColor(3, 4), QColor(1, 2, 3));
-    QVERIFY(shownAsItIs(changed));
+    QCOMPARE(window.Form->Image1->grab().toImage().pixelColor(3, 4), QColor(1, 2, 3));
+    QVERIFY(ShowsFieldAsItIs(window));
+}
+
+void TWindowTest::runShowsTheFieldAsItIs()
+{
+    TWindow window;
+    SimulationState& state = *window.State;
+    // Cycles changes only with a paint of the field, so a pump that finds it
+    // showing the count just reached follows a redraw that is to be shown.
+    // Three of them, a while apart, then Stop.
+    int looks = 0;
+    int32_t lookedAt = 0;
+    bool shownDuringRun = true;
+    QTimer looking;
+    QObject::connect(&looking, &QTimer::timeout,
+                     [&]
+                     {
+                         if (looks == 3 || state.CycleCount < lookedAt + 200 ||
+                             Text(window.Form->Edit1) != IntToText(state.CycleCount))
+                             return;
+                         lookedAt = state.CycleCount;
+                         shownDuringRun = shownDuringRun && ShowsFieldAsItIs(window);
+                         if (++looks == 3)
+                             QTest::mouseClick(window.Form->SpeedButton2, Qt::LeftButton);
+                     });
+    looking.start(0);
+    QVERIFY(RunWithWatchdog(window));
+    QCOMPARE(looks, 3);
+    QVERIFY(shownDuringRun);
+    // Once the run has stopped, the picture itself is shown again.
+    window.Form->Image1->Picture().SetPixel(3, 4, TColor{1, 2, 3});
+    QVERIFY(ShowsFieldAsItIs(window));
 }
 
 void TWindowTest::runPaintsCountWithField()
