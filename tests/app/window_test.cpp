@@ -185,7 +185,7 @@ bool ShowsFieldAsItIs(const TWindow& window)
 class TPaintPasses : public QObject
 {
   public:
-    TPaintPasses(TWindow& window) : Window(window)
+    explicit TPaintPasses(TWindow& window) : Window(window)
     {
         for (QWidget* widget :
              {static_cast<QWidget*>(window.Form.get()), static_cast<QWidget*>(window.Form->Image1),
