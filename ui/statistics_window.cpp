@@ -88,7 +88,7 @@ void TStatisticsWindow::AddSample(const TTick& tick)
     if (tick.Cycles <= 0 || tick.RunSeconds <= 0)
     {
         BreakLines();
-        FitAxes();
+        FollowSamples();
         return;
     }
     const TSample sample{tick.Seconds,
@@ -111,8 +111,35 @@ void TStatisticsWindow::AddSample(const TTick& tick)
         if (--first.Count == 0)
             RemoveFirstLines();
     }
+    FollowSamples();
+}
+
+void TStatisticsWindow::FollowSamples()
+{
+    // Fitting the axes lays out their labels, and the means and the title
+    // their texts: milliseconds of the window's thread at every tick, with
+    // the run standing still. A hidden window catches up when it is shown
+    // or saved.
+    Behind = !isVisible();
+    if (Behind)
+        return;
     FitAxes();
     ShowMeans();
+}
+
+void TStatisticsWindow::CatchUp()
+{
+    if (!Behind)
+        return;
+    Behind = false;
+    FitAxes();
+    ShowMeans();
+}
+
+void TStatisticsWindow::showEvent(QShowEvent* event)
+{
+    CatchUp();
+    QWidget::showEvent(event);
 }
 
 void TStatisticsWindow::BreakLines()
@@ -158,6 +185,7 @@ void TStatisticsWindow::Clear(const QString& subject)
         RemoveFirstLines();
     LinesBroken = true;
     LastSeconds = 0;
+    Behind = false;
     FitAxes();
     ShowMeans();
 }
@@ -234,6 +262,7 @@ void TStatisticsWindow::FitAxes()
 
 bool TStatisticsWindow::SavePlot(const QString& file, QString& error)
 {
+    CatchUp();
     // Drawn in memory, then written as every whole file is.
     QByteArray bytes;
     QBuffer drawn(&bytes);

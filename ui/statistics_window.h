@@ -87,6 +87,9 @@ class TStatisticsWindow final : public QWidget
     // The text above the plots.
     QLabel* Means;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     // The pieces of the two lines that one unbroken stretch of samples makes,
     // and how many samples they hold.
@@ -99,6 +102,10 @@ class TStatisticsWindow final : public QWidget
 
     void ShowMeans();
     void FitAxes();
+    // The axes, the means and the title after a change of the samples: at
+    // once where the window is shown, otherwise once it is (CatchUp).
+    void FollowSamples();
+    void CatchUp();
     // A new piece of each line, drawn like the plot's legend shows it.
     void StartLines();
     void RemoveFirstLines();
@@ -108,6 +115,8 @@ class TStatisticsWindow final : public QWidget
     std::deque<TLines> Lines;
     double LastSeconds = 0;
     bool LinesBroken = true;
+    // Samples came while the window was hidden, and FollowSamples waits.
+    bool Behind = false;
     QString Subject;
     QChart* Chart;
     // Empty series that stand for the two plots in the legend; the points

@@ -2567,6 +2567,10 @@ void TWindowTest::statisticsLinesBreakAndTitleNamesTheScene()
     QVERIFY2(statistics.SavePlot(svg, error), qPrintable(error));
     const QByteArray drawing = ReadFile(svg);
     QVERIFY(drawing.contains(QStringLiteral("Free 1000, Flux 0, Diameter 0.01").toUtf8()));
+    // The window was never shown: the plot saved still has the last samples,
+    // in the drawing's title and in the chart's own.
+    const QByteArray cycles = QStringLiteral("cycles 0 to %1").arg(state.CycleCount + 50).toUtf8();
+    QCOMPARE(drawing.count(cycles), 2);
 }
 
 void TWindowTest::stoppedRunShowsItsCounts_data()
