@@ -115,7 +115,8 @@ class TStatisticsWindow final : public QWidget
     std::deque<TLines> Lines;
     double LastSeconds = 0;
     bool LinesBroken = true;
-    // Samples came while the window was hidden, and FollowSamples waits.
+    // Samples came while the window was hidden: its axes, means and title
+    // wait for CatchUp.
     bool Behind = false;
     QString Subject;
     QChart* Chart;
