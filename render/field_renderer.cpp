@@ -225,12 +225,18 @@ void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside,
     const bool byBands = StampedByRuns(sprites);
     if (widened != nullptr)
         widened->FitTo(Field);
+    // The picture rows of part `part`'s bands: [first, end).
+    auto rowsOf = [&](int part)
+    {
+        const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
+        return std::pair{static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
+                         static_cast<int32_t>(Writes.BandStarts()[bands.End])};
+    };
     // A part's rows are final once its sprites are stamped.
     auto widen = [&](int part)
     {
-        const TBandedWrites::TBandRange bands = TBandedWrites::BandsOf(part, parts);
-        widened->WidenRows(Field, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
-                           static_cast<int32_t>(Writes.BandStarts()[bands.End]));
+        const auto [first, end] = rowsOf(part);
+        widened->WidenRows(Field, first, end);
     };
     auto write = [&](int part)
     {
@@ -239,10 +245,10 @@ void TFieldRenderer::RedrawField(TWorkTeam& team, const TPartWork& alongside,
             Writes.WriteBand(band, Field);
         if (!byBands)
             return;
-        StampRows(sprites, static_cast<int32_t>(Writes.BandStarts()[bands.Begin]),
-                  static_cast<int32_t>(Writes.BandStarts()[bands.End]));
+        const auto [first, end] = rowsOf(part);
+        StampRows(sprites, first, end);
         if (widened != nullptr)
-            widen(part);
+            widened->WidenRows(Field, first, end);
     };
     team.Run(parts, write);
     if (byBands)

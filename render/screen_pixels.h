@@ -31,6 +31,7 @@ class TScreenPixels
     int32_t Height() const { return PixelHeight; }
     // Width() 32-bit pixels a row, rows one after another.
     const uint32_t* Data() const { return Pixels.data(); }
+    int32_t Stride() const { return PixelWidth * static_cast<int32_t>(sizeof(uint32_t)); }
     bool SameSize(const TRaster& picture) const
     {
         return picture.Width() == PixelWidth && picture.Height() == PixelHeight;

@@ -562,9 +562,10 @@ void TForm1::RedrawField(TWorkTeam& team)
     const bool shown = FieldShown.Pass(RefreshInterval(screen()), !State.Running);
     TScreenPixels* widened = shown && State.Running ? &ShownPixels : nullptr;
     Recording.Redraw(*Renderer, State, Image1->Picture(), team, widened);
-    FieldPending = !shown;
     if (shown)
         ShowField(widened);
+    else
+        FieldPending = true;
 }
 
 void TForm1::ShowField(const TScreenPixels* widened)

@@ -78,7 +78,7 @@ void TImage::paintEvent(QPaintEvent* event)
         const bool widened = Widened != nullptr && Widened->SameSize(Bitmap);
         const QImage view =
             widened ? QImage(reinterpret_cast<const uchar*>(Widened->Data()), Widened->Width(),
-                             Widened->Height(), Widened->Width() * 4, QImage::Format_RGB32)
+                             Widened->Height(), Widened->Stride(), QImage::Format_RGB32)
                     : QImage(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.Stride(),
                              QImage::Format_RGB888);
         // The picture is opaque: copying its pixels is all there is to do, and

@@ -120,11 +120,9 @@ void TStatisticsWindow::FollowSamples()
     // their texts: milliseconds of the window's thread at every tick, with
     // the run standing still. A hidden window catches up when it is shown
     // or saved.
-    Behind = !isVisible();
-    if (Behind)
-        return;
-    FitAxes();
-    ShowMeans();
+    Behind = true;
+    if (isVisible())
+        CatchUp();
 }
 
 void TStatisticsWindow::CatchUp()
@@ -185,9 +183,9 @@ void TStatisticsWindow::Clear(const QString& subject)
         RemoveFirstLines();
     LinesBroken = true;
     LastSeconds = 0;
-    Behind = false;
-    FitAxes();
-    ShowMeans();
+    // A new scene shows at once, hidden or not.
+    Behind = true;
+    CatchUp();
 }
 
 double TStatisticsWindow::Mean(double TSample::*figure) const
