@@ -10,26 +10,31 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace orlith
 {
 
-// The refresh interval of `screen` in milliseconds (60 Hz when unknown).
-inline qint64 RefreshInterval(const QScreen* screen)
+// The refresh interval of `screen` (60 Hz when unknown), to the nanosecond:
+// in whole milliseconds a 60 Hz screen's 16.7 ms came to 16, and the field
+// was painted 62.5 times a second, more often than the screen showed it.
+inline std::chrono::nanoseconds RefreshInterval(const QScreen* screen)
 {
     const qreal refresh = screen != nullptr ? screen->refreshRate() : 0;
-    return static_cast<qint64>(1000 / std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240));
+    const qreal hertz = std::clamp<qreal>(refresh > 0 ? refresh : 60, 24, 240);
+    return std::chrono::nanoseconds(std::llround(1e9 / hertz));
 }
 
 class TRefreshGate
 {
   public:
-    // Whether `intervalMs` have passed since the gate last let something
+    // Whether `interval` has passed since the gate last let something
     // through (always the first time, and whenever `always`); the interval
     // starts again when it does.
-    bool Pass(qint64 intervalMs, bool always = false)
+    bool Pass(std::chrono::nanoseconds interval, bool always = false)
     {
-        if (!always && Last.isValid() && Last.elapsed() < intervalMs)
+        if (!always && Last.isValid() && Last.nsecsElapsed() < interval.count())
             return false;
         Last.start();
         return true;

@@ -23,6 +23,7 @@
 #include "ui/application_icon.h"
 #include "ui/label_control.h"
 #include "ui/picture_control.h"
+#include "ui/refresh_gate.h"
 #include "ui/screen_fit.h"
 #include "ui/statistics_window.h"
 #include "ui/video_recorder.h"
@@ -329,6 +330,7 @@ class TWindowTest : public QObject
     void fieldPictureIsShownAsItIs();
     void runShowsTheFieldAsItIs();
     void runPaintsCountWithField();
+    void refreshGateKeepsTheScreensRate();
     void choiceByMarkOrLabelWithAnyButton();
     void sameChoiceTwiceChangesNothing();
     void choiceTakesEffectAtReset();
@@ -693,6 +695,28 @@ void TWindowTest::runPaintsCountWithField()
              qPrintable(QString::number(passes.CountPasses.size())));
     for (const int pass : passes.CountPasses)
         QVERIFY2(passes.FieldPasses.count(pass) == 1, qPrintable(QString::number(pass)));
+}
+
+void TWindowTest::refreshGateKeepsTheScreensRate()
+{
+    // A screen that refreshes 60 times a second is painted at most 60 times
+    // a second: its interval is not rounded down to whole milliseconds.
+    using std::chrono::nanoseconds;
+    const nanoseconds second = std::chrono::seconds(1);
+    QVERIFY(std::chrono::abs(RefreshInterval(nullptr) * 60 - second) < nanoseconds(100));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen != nullptr);
+    const double hertz =
+        std::clamp<double>(screen->refreshRate() > 0 ? screen->refreshRate() : 60, 24, 240);
+    QVERIFY(std::abs(static_cast<double>(RefreshInterval(screen).count()) * hertz - 1e9) < 1e3);
+
+    TRefreshGate gate;
+    const nanoseconds hour = std::chrono::hours(1);
+    QVERIFY(gate.Pass(hour));
+    QVERIFY(!gate.Pass(hour));
+    QVERIFY(gate.Pass(hour, true));
+    QVERIFY(!gate.Pass(hour));
+    QVERIFY(gate.Pass(nanoseconds(0)));
 }
 
 void TWindowTest::choiceByMarkOrLabelWithAnyButton()
